@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtGlobal>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+class QMutex;
+class QSemaphore;
+class QWaitCondition;
+
+namespace Kalvex {
+
+// The one clock behind every wait a test makes. It runs at real time for
+// users; tests and tools speed it up so that a ten-minute lamp pause or the
+// spacing between measurements pass in moments. Durations given to it are in
+// the instrument's time ("clock milliseconds"); it converts them to real time.
+class Clock
+{
+public:
+    // How many clock milliseconds pass per real millisecond; 1 is real time.
+    // The environment variable KALVEX_CLOCK_SPEED sets the initial value.
+    static void SetSpeed(double factor);
+    static double Speed();
+
+    static void Sleep(qint64 ms);
+    // Waits at most ms clock milliseconds (negative: forever); false on time-out.
+    static bool Wait(QWaitCondition& condition, QMutex& mutex, qint64 ms);
+    static bool Acquire(QSemaphore& semaphore, int permits, qint64 ms);
+
+    // Clock milliseconds since an arbitrary, fixed origin.
+    static qint64 Milliseconds();
+    // Local time stamp with microseconds, advancing at the clock's speed.
+    static boost::posix_time::ptime Now();
+
+    // Real milliseconds that correspond to ms clock milliseconds (at least 1
+    // for a positive duration, so that short waits still yield).
+    static qint64 ToRealMs(qint64 ms);
+};
+
+} // namespace Kalvex

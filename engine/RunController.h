@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TestExitStatus.h"
+
+#include <QObject>
+#include <QString>
+
+// Sets up one test run at a time on a worker thread and relays its signals
+// on the GUI thread. The main window owns one and connects its widgets to it.
+class RunController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunController(QObject* mainWindow, QObject* parent = nullptr);
+
+    bool IsRunning() const { return running; }
+
+public slots:
+    // Starts the run by invoking xMemberFunc (a start slot of TestThread, e.g.
+    // "StartTestTavio") on a fresh worker. Ignored while a run is active.
+    void SetupTestThread(const char* xMemberFunc, QString xPath);
+    // Stop: reaches the running test directly; nobody listens when idle.
+    void RequestAbort();
+
+signals:
+    void runStarting();
+    void progressOverallValue(int xValue);
+    void progressOverallMaximum(int xMaximum);
+    void progressSingleValue(int xValue);
+    void progressSingleMaximum(int xMaximum);
+    void suiteName(QString xUser, QString xDeveloper);
+    void singleStepName(QString xName);
+    void log(QString xUser, QString xDeveloper);
+    void logTitle(QString xTitle);
+    void finished(Kalvex::TestExitStatus xStatus, QString xTestTitle);
+    void Abort();
+
+private slots:
+    void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);
+
+private:
+    QObject* mainWindow;
+    bool running = false;
+};

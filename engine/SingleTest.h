@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class TestSuite;
+
+// One check of an instrument, made of steps that run in order on the worker
+// thread. A step returns false (after logging ": Fail") or throws to fail.
+class SingleTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Step = std::function<bool()>;
+
+    SingleTest(const QString& name, const QString& developerName, TestSuite* suite);
+    ~SingleTest() override;
+
+    // Called from the GUI thread while a step runs; tests that wait for the
+    // person override it to wake their wait too, calling this first.
+    virtual void Abort();
+    virtual bool CanRepeat() = 0;
+    virtual QString GetTip();
+    virtual void BuildSteps() = 0;
+    virtual void PrepareRun();
+    // After a failed attempt and once more when the test has ended; must
+    // tolerate being called several times.
+    virtual void Cleanup();
+    virtual TestSuite* OwnerSuite();
+
+    // Runs one step; the outcome and its texts are then read with TakeResult.
+    void RunStep(int index);
+    // Hands over the step's texts, every line indented by two blanks.
+    bool TakeResult(QString& user, QString& developer) const;
+
+    int StepCount() const { return int(steps.size()); }
+    QString Name() const { return name; }
+    QString DeveloperName() const { return developerName; }
+    int RepeatCount() const { return repeatCount; }
+    void CountRepeat() { ++repeatCount; }
+    bool IsAborted() const { return aborted; }
+    void ClearTip() { tip.clear(); }
+
+    // The tip shown with a failure and with the repeat question.
+    static QString ReconnectTip();
+
+protected:
+    void AddStep(Step step);
+    template <class Test>
+    void AddStep(bool (Test::*member)())
+    {
+        Test* self = static_cast<Test*>(this);
+        AddStep(Step([self, member] { return (self->*member)(); }));
+    }
+
+    // developer empty: the user text goes into the developer text too.
+    void AppendLog(const QString& user, const QString& developer = QString());
+    void AppendResult(bool passed);
+
+    // The main window, as the parent of dialogs.
+    QObject* ParentWidget();
+    // Message boxes on the GUI thread; block the worker until answered.
+    int ShowOk(const QString& title, const QString& text);
+    int ShowQuestion(const QString& title, const QString& text,
+                     const QString& yesText, const QString& noText);
+
+    TestSuite* suite;
+    bool result = false;
+    std::atomic<bool> aborted{false};
+    int repeatCount = 0;
+    QString name;
+    QString developerName;
+    QString userText;
+    QString developerText;
+    QString tip;
+    std::vector<Step> steps;
+};

@@ -1,0 +1,280 @@
+#include "TestThread.h"
+
+#include "CheckerException.h"
+#include "SingleTest.h"
+#include "TestSuite.h"
+#include "TestSuiteMissingDevice.h"
+#include "UserPrompter.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+using Kalvex::Family;
+using Kalvex::InstrumentFamilies;
+using Kalvex::TestExitStatus;
+
+namespace {
+
+const int registeredStatus = qRegisterMetaType<Kalvex::TestExitStatus>("Kalvex::TestExitStatus");
+
+// Device names as the test starts translate them.
+QString TranslatedDeviceName(Family family)
+{
+    switch (family) {
+    case Family::Tavio: return QCoreApplication::translate("TestThread", "Tavio", "device name");
+    case Family::Gantro: return QCoreApplication::translate("TestThread", "Gantro", "device name");
+    case Family::Rolvo: return QCoreApplication::translate("TestThread", "Rolvo", "device name");
+    case Family::Dialto: return QCoreApplication::translate("TestThread", "Dialto", "device name");
+    case Family::Lumeno2: return QCoreApplication::translate("TestThread", "Lumeno2", "device name");
+    }
+    return QString();
+}
+
+QString TipText(const QString& tip)
+{
+    return QCoreApplication::translate("TestThread", "Tip:\n%1").arg(tip);
+}
+
+} // namespace
+
+TestThread::TestThread(QObject* mainWindow) : mainWindow(mainWindow)
+{
+    Q_UNUSED(registeredStatus);
+    for (Family family : InstrumentFamilies::All()) {
+        const auto hook = InstrumentFamilies::Module(family).onRunCreated;
+        if (hook)
+            hook();
+    }
+}
+
+TestThread::~TestThread()
+{
+    {
+        QMutexLocker lock(&mutex);
+        try {
+            currentTest.reset();
+            suite.reset();
+        } catch (...) {
+        }
+    }
+    for (Family family : InstrumentFamilies::All()) {
+        const auto hook = InstrumentFamilies::Module(family).onRunDestroyed;
+        try {
+            if (hook)
+                hook();
+        } catch (...) {
+        }
+    }
+}
+
+void TestThread::StartTestTavio(QString xPath) { StartFamilyTest(Family::Tavio, xPath); }
+void TestThread::StartTestGantro(QString xPath) { StartFamilyTest(Family::Gantro, xPath); }
+void TestThread::StartTestRolvo(QString xPath) { StartFamilyTest(Family::Rolvo, xPath); }
+void TestThread::StartTestDialto(QString xPath) { StartFamilyTest(Family::Dialto, xPath); }
+void TestThread::StartTestLumeno2(QString xPath) { StartFamilyTest(Family::Lumeno2, xPath); }
+
+void TestThread::StartEmergencyRestoreTavio(QString xPath)
+{
+    StartFamilyTest(Family::Tavio, xPath, "StartEmergencyRestoreTavio");
+}
+
+void TestThread::StartGantroWhiteTransfer(QString xPath)
+{
+    StartServiceSuite("StartGantroWhiteTransfer", xPath);
+}
+
+void TestThread::StartTavioLongTermLampTest(QString xPath)
+{
+    StartServiceSuite("StartTavioLongTermLampTest", xPath);
+}
+
+void TestThread::StartFamilyTest(Family family, const QString& path, const char* serviceSlot)
+{
+    const Kalvex::FamilyModule module = InstrumentFamilies::Module(family);
+    const QStringList paths = module.connectedDevicePaths ? module.connectedDevicePaths() : QStringList();
+    const int index = path.isEmpty() ? 0 : int(paths.indexOf(path));
+    const auto factory = serviceSlot ? InstrumentFamilies::ServiceSuite(serviceSlot) : module.createSuite;
+
+    try {
+        std::shared_ptr<TestSuite> created;
+        if (index >= 0 && index < paths.size() && factory)
+            created = factory(mainWindow, paths.at(index));
+        else
+            created = std::make_shared<TestSuiteMissingDevice>(mainWindow, TranslatedDeviceName(family));
+        QMutexLocker lock(&mutex);
+        suite = created;
+    } catch (const std::exception& e) {
+        CloseRun(Kalvex::Failed, QString::fromUtf8(e.what()));
+        return;
+    }
+    RunSuite();
+}
+
+void TestThread::StartServiceSuite(const char* serviceSlot, const QString& path)
+{
+    const auto factory = InstrumentFamilies::ServiceSuite(serviceSlot);
+    if (!factory) {
+        CloseRun(Kalvex::Failed, "No test for this device");
+        return;
+    }
+    try {
+        std::shared_ptr<TestSuite> created = factory(mainWindow, path);
+        QMutexLocker lock(&mutex);
+        suite = created;
+    } catch (const std::exception& e) {
+        CloseRun(Kalvex::Failed, QString::fromUtf8(e.what()));
+        return;
+    }
+    RunSuite();
+}
+
+void TestThread::Abort()
+{
+    QMutexLocker lock(&mutex);
+    abortRequested = true;
+    if (currentTest)
+        currentTest->Abort();
+}
+
+void TestThread::RunSuite()
+{
+    if (!suite) {
+        CloseRun(Kalvex::Failed, QString());
+        return;
+    }
+    try {
+        abortRequested = false;
+        emit suiteName(suite->UserName(), suite->DeveloperName());
+        suite->BuildTests();
+        emit progressOverallMaximum(suite->TestCount());
+
+        for (int i = 0; i < suite->TestCount(); ++i) {
+            if (abortRequested)
+                break;
+            {
+                QMutexLocker lock(&mutex);
+                currentTest = suite->GetTest(i);
+                currentTest->BuildSteps();
+            }
+            emit progressOverallMaximum(suite->TestCount());
+            emit progressOverallValue(i);
+            RunCurrentTest();
+            currentTest->Cleanup();
+        }
+        CloseRun(abortRequested ? Kalvex::Aborted : Kalvex::Passed, QString());
+    } catch (const std::exception& e) {
+        if (abortRequested)
+            CloseRun(Kalvex::Aborted, QString());
+        else
+            CloseRun(Kalvex::Failed, QString::fromUtf8(e.what()));
+    } catch (...) {
+        CloseRun(abortRequested ? Kalvex::Aborted : Kalvex::Failed, QString());
+    }
+}
+
+void TestThread::RunCurrentTest()
+{
+    SingleTest& test = *currentTest;
+    if (test.StepCount() < 1)
+        return;
+    emit progressSingleMaximum(test.StepCount());
+    emit singleStepName(test.Name());
+
+    bool repeat = false;
+    do {
+        repeat = false;
+        emit log(test.Name().isEmpty() ? QString() : "\n" + test.Name() + "\n",
+                 test.DeveloperName().isEmpty() ? QString() : "\n" + test.DeveloperName() + "\n");
+        try {
+            emit progressSingleValue(0);
+            test.ClearTip();
+            test.PrepareRun();
+            for (int i = 0; i < test.StepCount() && !abortRequested; ++i) {
+                emit progressSingleValue(i);
+                test.RunStep(i);
+                EvaluateStep();
+            }
+        } catch (...) {
+            test.Cleanup();
+            repeat = AskToRepeat();
+            if (!repeat)
+                throw;
+            test.CountRepeat();
+            emit log("\n" + QCoreApplication::translate("TestThread", "Repeating test..."),
+                     QString("\nRepeating test %1...").arg(test.RepeatCount() + 1));
+        }
+    } while (repeat && !abortRequested);
+}
+
+void TestThread::EvaluateStep()
+{
+    SingleTest& test = *currentTest;
+    QString user;
+    QString developer;
+    const bool passed = test.TakeResult(user, developer);
+    if (!passed && !test.IsAborted()) {
+        const QString tip = test.GetTip();
+        if (!tip.isEmpty())
+            user += "\n\n" + TipText(tip);
+        if (!user.endsWith('\n'))
+            user += '\n';
+    }
+    emit log(user, developer);
+    if (!passed)
+        throw CheckerException(std::string());
+}
+
+bool TestThread::AskToRepeat()
+{
+    SingleTest& test = *currentTest;
+    if (!test.CanRepeat() || abortRequested)
+        return false;
+    QString message = QCoreApplication::translate("TestThread", "Do you want to repeat this test?");
+    const QString tip = test.GetTip();
+    if (!tip.isEmpty())
+        message += "\n\n" + TipText(tip);
+    Kalvex::UserPrompter* prompter = Kalvex::CurrentUserPrompter();
+    if (!prompter)
+        return false;
+    return prompter->ShowYesNo(mainWindow, QCoreApplication::translate("TestThread", "Test failed"), message)
+           == Kalvex::AnswerYes;
+}
+
+void TestThread::CloseRun(TestExitStatus status, const QString& message)
+{
+    QString user = "\n*** ";
+    QString developer = "\n*** ";
+    switch (status) {
+    case Kalvex::Passed:
+        user += QCoreApplication::translate("TestThread", "PASS");
+        developer += "PASS";
+        break;
+    case Kalvex::Failed:
+        user += QCoreApplication::translate("TestThread", "FAIL");
+        developer += message.isEmpty() ? QString("FAIL") : "FAILED with '" + message + "'";
+        break;
+    case Kalvex::Aborted:
+        user += QCoreApplication::translate("TestThread", "ABORT");
+        developer += "ABORT";
+        break;
+    }
+    user += " ***\n";
+    developer += " ***\n";
+    if (suite && !suite->ReportNotes().isEmpty())
+        developer += "\n" + suite->ReportNotes().join("\n\n");
+    emit log(user, developer);
+
+    if (suite) {
+        QString title = suite->DeviceName();
+        if (!suite->SerialNumber().isEmpty())
+            title += " " + suite->SerialNumber();
+        emit logTitle(title);
+        try {
+            suite->CloseDevice();
+        } catch (...) {
+        }
+    }
+    emit finished(status, suite ? suite->UserName()
+                                : QCoreApplication::translate("TestThread", "Unknown Test"));
+}

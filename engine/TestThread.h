@@ -1,0 +1,66 @@
+#pragma once
+
+#include "InstrumentFamilies.h"
+#include "TestExitStatus.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class SingleTest;
+class TestSuite;
+
+// Runs one test suite on a worker thread and reports through queued signals.
+// One object per run: it is moved to a fresh QThread, one start slot is
+// invoked on it by name, and it deletes itself after `finished`.
+class TestThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestThread(QObject* mainWindow);
+    ~TestThread() override;
+
+signals:
+    void progressOverallValue(int xValue);
+    void progressOverallMaximum(int xMaximum);
+    void progressSingleValue(int xValue);
+    void progressSingleMaximum(int xMaximum);
+    void suiteName(QString xUser, QString xDeveloper);
+    void singleStepName(QString xName);
+    void log(QString xUser, QString xDeveloper);
+    void logTitle(QString xTitle);
+    void finished(Kalvex::TestExitStatus xStatus, QString xTestTitle);
+
+public slots:
+    void StartTestTavio(QString xPath);
+    void StartTestGantro(QString xPath);
+    void StartTestRolvo(QString xPath);
+    void StartTestDialto(QString xPath);
+    void StartTestLumeno2(QString xPath);
+    void StartEmergencyRestoreTavio(QString xPath);
+    void StartGantroWhiteTransfer(QString xPath);
+    void StartTavioLongTermLampTest(QString xPath);
+    // Delivered directly from the GUI thread while the worker runs.
+    void Abort();
+
+private:
+    void StartFamilyTest(Kalvex::Family family, const QString& path,
+                         const char* serviceSlot = nullptr);
+    void StartServiceSuite(const char* serviceSlot, const QString& path);
+
+    void RunSuite();
+    void RunCurrentTest();
+    void EvaluateStep();
+    bool AskToRepeat();
+    void CloseRun(Kalvex::TestExitStatus status, const QString& message);
+
+    QObject* mainWindow;
+    std::shared_ptr<TestSuite> suite;
+    std::shared_ptr<SingleTest> currentTest;
+    QMutex mutex; //!< Guards suite, currentTest and their hand-over against Abort().
+    std::atomic<bool> abortRequested{false};
+};

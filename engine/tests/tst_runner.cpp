@@ -1,0 +1,302 @@
+// The suite runner as a person sees it in the report: step texts, tips,
+// repeats, abort, exceptions, closing lines and titles, run on a real worker.
+
+#include "CheckerException.h"
+#include "RunHarness.h"
+#include "TestSuiteMissingDevice.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+using Body = ScriptedTest::Body;
+
+namespace {
+Body Passing(const QString& text = "Check")
+{
+    return [text](ScriptedTest& t) {
+        t.AppendLog(text);
+        t.AppendResult(true);
+        return true;
+    };
+}
+Body Failing(const QString& tip = QString())
+{
+    return [tip](ScriptedTest& t) {
+        t.AppendLog("Check");
+        t.AppendResult(false);
+        t.SetTip(tip);
+        return false;
+    };
+}
+} // namespace
+
+class RunnerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPrompter> prompterHolder;
+    ScriptedPrompter& Prompter() { return *prompterHolder; }
+    std::shared_ptr<ScriptedSuite> suite;
+
+    std::shared_ptr<ScriptedTest> AddTest(const QString& name, std::vector<Body> bodies, bool canRepeat = false)
+    {
+        auto test = std::make_shared<ScriptedTest>(suite.get(), name, std::move(bodies), canRepeat);
+        suite->toAdd.push_back(test);
+        return test;
+    }
+
+private slots:
+    void init()
+    {
+        prompterHolder = std::make_unique<ScriptedPrompter>();
+        Kalvex::InstallUserPrompter(prompterHolder.get());
+        suite = std::make_shared<ScriptedSuite>(nullptr);
+        RunHarness::UseSuite(suite);
+    }
+
+    void cleanup()
+    {
+        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Tavio);
+        Kalvex::InstallUserPrompter(nullptr);
+        suite.reset();
+    }
+
+    void passingSuiteLogsIndentedStepsAndPass()
+    {
+        AddTest("Button", {Passing("Press\nthe button"), Passing()});
+        AddTest("Empty", {});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QCOMPARE(run.status, Kalvex::Passed);
+        QCOMPARE(run.user, QString("Scripted Tests\n"
+                                   "\nButton\n"
+                                   "  Press\n  the button: Successful\n"
+                                   "  Check: Successful\n"
+                                   "\n*** PASS ***\n"));
+        QCOMPARE(run.developer, run.user);
+        QCOMPARE(run.finishedTitle, QString("Scripted Tests"));
+        QCOMPARE(run.title, QString("Tavio"));
+        QCOMPARE(suite->closed, 1);
+    }
+
+    void serialNumberCompletesTheTitleAndNotesFollowTheClosingLine()
+    {
+        AddTest("Info", {[](ScriptedTest& t) {
+            t.OwnerSuite()->SetSerialNumber("123456");
+            t.OwnerSuite()->AddReportNote("Device data A");
+            t.OwnerSuite()->AddReportNote("Device data B");
+            return true;
+        }});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QCOMPARE(run.title, QString("Tavio 123456"));
+        QVERIFY(run.developer.endsWith("\n*** PASS ***\n\nDevice data A\n\nDevice data B"));
+        QVERIFY(run.user.endsWith("\n*** PASS ***\n"));
+    }
+
+    void failureShowsTipOnlyWhenNotAborted()
+    {
+        AddTest("Lamp", {Failing("Clean the tile.")});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QCOMPARE(run.status, Kalvex::Failed);
+        QVERIFY2(run.user.contains("  Check: Fail\n\n\nTip:\nClean the tile.\n"), qPrintable(run.user));
+        QVERIFY(!run.developer.contains("Tip:"));
+        QVERIFY(run.developer.endsWith("\n*** FAIL ***\n"));
+        QVERIFY(Prompter().Asked().isEmpty()); // cannot repeat: no question
+
+        init();
+        AddTest("Lamp", {[](ScriptedTest& t) {
+            t.AppendLog("Check");
+            t.AppendResult(false);
+            t.SetTip("never shown");
+            t.MarkAborted();
+            return false;
+        }});
+        RunHarness aborted;
+        QVERIFY(aborted.Run());
+        QVERIFY(!aborted.user.contains("Tip:"));
+    }
+
+    void repeatYesRunsAllStepsAgainAndNumbersAttempts()
+    {
+        int attempts = 0;
+        AddTest("Button", {Passing("First"), [&attempts](ScriptedTest& t) {
+                               t.AppendLog("Second");
+                               const bool pass = ++attempts == 3;
+                               t.AppendResult(pass);
+                               if (!pass)
+                                   t.SetTip("Press harder.");
+                               return pass;
+                           }}, true);
+        Prompter().Answer({Kalvex::AnswerYes, Kalvex::AnswerYes});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QCOMPARE(run.status, Kalvex::Passed);
+        QCOMPARE(run.user.count("First: Successful"), 3);
+        QVERIFY(run.developer.contains("\nRepeating test 2...\nButton\n"));
+        QVERIFY(run.developer.contains("\nRepeating test 3...\nButton\n"));
+        QCOMPARE(run.user.count("\nRepeating test...\nButton\n"), 2);
+        QCOMPARE(Prompter().Asked().size(), 2);
+        QCOMPARE(Prompter().Asked().first(),
+                 QString("Test failed|Do you want to repeat this test?\n\nTip:\nPress harder."));
+    }
+
+    void repeatNoEndsTheSuiteAndLaterTestsDoNotRun()
+    {
+        auto failing = AddTest("Button", {Failing()}, true);
+        AddTest("Never", {Passing()});
+        Prompter().Answer({Kalvex::AnswerNo});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QCOMPARE(run.status, Kalvex::Failed);
+        QVERIFY(!run.user.contains("Never"));
+        QVERIFY(!run.user.contains("Repeating"));
+        QVERIFY(failing->cleanups >= 1);
+    }
+
+    void exceptionsBecomeFailTextsAndClosingMessages()
+    {
+        AddTest("Throws", {[](ScriptedTest& t) -> bool {
+            t.AppendLog("Reading");
+            throw std::runtime_error("bad lexical cast");
+        }});
+        RunHarness run;
+        QVERIFY(run.Run());
+        QVERIFY(run.developer.contains("  Reading: Fail (bad lexical cast)\n"));
+        QVERIFY(run.user.contains("  Reading: Fail\n"));
+        QVERIFY(!run.user.contains("bad lexical cast"));
+        QVERIFY(run.developer.endsWith("\n*** FAIL ***\n"));
+
+        init();
+        AddTest("Throws", {[](ScriptedTest&) -> bool { throw 42; }});
+        RunHarness unknown;
+        QVERIFY(unknown.Run());
+        QVERIFY(unknown.developer.contains(": Fail (Unknown excpt)"));
+
+        init();
+        AddTest("Broken", {Passing()})->buildStepsThrows = true;
+        RunHarness outside;
+        QVERIFY(outside.Run());
+        QCOMPARE(outside.status, Kalvex::Failed);
+        QVERIFY(outside.user.endsWith("\n*** FAIL ***\n"));
+        QVERIFY(outside.developer.endsWith("\n*** FAILED with 'steps could not be built' ***\n"));
+
+        init();
+        suite->buildTestsThrows = true;
+        RunHarness building;
+        QVERIFY(building.Run());
+        QVERIFY(building.developer.endsWith("FAILED with 'tests could not be built' ***\n"));
+    }
+
+    void invalidTestAccessFailsWithItsMessage()
+    {
+        ScriptedSuite bare(nullptr);
+        QVERIFY_THROWS_EXCEPTION(CheckerException, bare.GetTest(0));
+        try {
+            bare.GetTest(3);
+        } catch (const CheckerException& e) {
+            QCOMPARE(QString(e.what()), QString("invalid test access"));
+        }
+    }
+
+    void abortDuringAPassingTestClosesWithAbort()
+    {
+        QSemaphore inStep;
+        QSemaphore release;
+        AddTest("Slow", {[&](ScriptedTest& t) {
+                             inStep.release();
+                             release.acquire();
+                             t.AppendResult(true);
+                             return true;
+                         },
+                         Passing("Skipped after abort")});
+        AddTest("Later", {Passing()});
+        RunHarness run;
+        QSignalSpy done(&run.controller, &RunController::finished);
+        run.controller.SetupTestThread("StartTestTavio", QString());
+        QVERIFY(inStep.tryAcquire(1, 10000));
+        run.controller.RequestAbort();
+        release.release();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(run.status, Kalvex::Aborted);
+        QVERIFY(run.user.endsWith("\n*** ABORT ***\n"));
+        QVERIFY(!run.user.contains("Skipped after abort"));
+        QVERIFY(!run.user.contains("Later"));
+    }
+
+    void startsCheckThePathAndIgnoreASecondRequest()
+    {
+        AddTest("One", {Passing()});
+        RunHarness run;
+        QVERIFY(run.Run("StartTestTavio", "virtual-tavio-1"));
+        QCOMPARE(run.finishedTitle, QString("Scripted Tests"));
+
+        RunHarness elsewhere;
+        QVERIFY(elsewhere.Run("StartTestTavio", "unplugged-path"));
+        QCOMPARE(elsewhere.finishedTitle, QString("No Tavio instrument found"));
+        QCOMPARE(elsewhere.status, Kalvex::Failed);
+
+        RunHarness unknown;
+        QVERIFY(unknown.Run("StartTestToaster"));
+        QCOMPARE(unknown.status, Kalvex::Failed);
+        QCOMPARE(unknown.finishedTitle, QString("No test for this device"));
+        QVERIFY(!unknown.controller.IsRunning());
+
+        QSemaphore release;
+        suite->toAdd.clear();
+        AddTest("Held", {[&](ScriptedTest&) { return release.tryAcquire(1, 10000); }});
+        RunHarness busy;
+        QSignalSpy started(&busy.controller, &RunController::runStarting);
+        QSignalSpy done(&busy.controller, &RunController::finished);
+        busy.controller.SetupTestThread("StartTestTavio", QString());
+        busy.controller.SetupTestThread("StartTestGantro", QString());
+        QCOMPARE(started.size(), 1);
+        release.release();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(busy.status, Kalvex::Passed);
+    }
+
+    void missingDeviceListsConnectedFamiliesAndFails()
+    {
+        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Tavio);
+        Kalvex::FamilyModule gantro;
+        gantro.connectedDevicePaths = [] { return QStringList{"g1", "g2"}; };
+        gantro.libraryVersion = [] { return QString("7.2.0"); };
+        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Gantro, gantro);
+        Kalvex::FamilyModule lumeno;
+        lumeno.connectedDevicePaths = [] { return QStringList{"l1"}; };
+        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Lumeno2, lumeno);
+        Prompter().Answer({Kalvex::AnswerOk});
+
+        RunHarness run;
+        QVERIFY(run.Run());
+        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Gantro);
+        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Lumeno2);
+
+        QCOMPARE(run.status, Kalvex::Failed);
+        QCOMPARE(run.finishedTitle, QString("No Tavio instrument found"));
+        QCOMPARE(run.title, QString());
+        QVERIFY(run.user.startsWith("No Tavio instrument found\n\nGeneral Information\n"));
+        QVERIFY(run.developer.contains("  SDK version Gantro: 7.2.0\n"));
+        QVERIFY(run.developer.contains("  SDK version Tavio: \n"));
+        QVERIFY(run.developer.contains("\nNo Instrument\n  Gantro:  g1\n           g2\n  Lumeno2:  l1\n"));
+        QCOMPARE(Prompter().Asked(), QStringList{"No Tavio connected|Please make sure your Tavio is properly "
+                                               "connected to the computer."});
+        QVERIFY(run.user.contains("\n\nTip:\n" + SingleTest::ReconnectTip() + "\n"));
+        QVERIFY(run.user.endsWith("\n*** FAIL ***\n"));
+    }
+
+    void serviceStartWithoutItsSuiteFailsClearly()
+    {
+        RunHarness run;
+        QVERIFY(run.Run("StartGantroWhiteTransfer", "any"));
+        QCOMPARE(run.status, Kalvex::Failed);
+        QVERIFY(run.developer.endsWith("FAILED with 'No test for this device' ***\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RunnerTest)
+#include "tst_runner.moc"
