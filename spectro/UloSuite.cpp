@@ -1,0 +1,67 @@
+#include "UloSuite.h"
+
+#include "TestIntro.h"
+#include "UloLibrary.h"
+#include "UloSingleTest.h"
+#include "UloTestOpen.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+using Ombrix::DeviceDriver::Ulo::UloLibrary;
+
+UloSuite::UloSuite(QObject* parentWidget, const QString& devicePath)
+    : UloSuite(tr("Tavio Tests"), "Tavio Tests", parentWidget, devicePath)
+{
+}
+
+UloSuite::UloSuite(const QString& userName, const QString& developerName, QObject* parentWidget,
+                   const QString& devicePath)
+    : TestSuite(userName, developerName, tr("Tavio"), parentWidget)
+{
+    FindDeviceHandle(devicePath);
+}
+
+void UloSuite::FindDeviceHandle(const QString& devicePath)
+{
+    const ULO_Handle* handles = nullptr;
+    uint32_t count = 0;
+    UloLibrary::Instance().GetDevices(&handles, &count);
+    // Copy first: reading options may call into the library again.
+    const std::vector<ULO_Handle> all(handles, handles + (handles ? count : 0));
+    for (ULO_Handle handle : all) {
+        if (UloDeviceOption(handle, "DevicePath") == devicePath) {
+            DeviceHandle = handle;
+            return;
+        }
+    }
+}
+
+void UloSuite::BuildTests()
+{
+    AddTest(std::make_shared<TestIntro>(this));
+    AddTest(std::make_shared<UloTestOpen>(this));
+}
+
+void UloSuite::CloseDevice()
+{
+    if (DeviceHandle != 0)
+        UloLibrary::Instance().CloseDevice(DeviceHandle);
+    DeviceHandle = 0;
+}
+
+QStringList UloConnectedDevicePaths()
+{
+    UloLibrary& ulo = UloLibrary::Instance();
+    const ULO_Handle* handles = nullptr;
+    uint32_t count = 0;
+    ulo.GetDevices(&handles, &count);
+    const std::vector<ULO_Handle> all(handles, handles + (handles ? count : 0));
+    QStringList paths;
+    for (ULO_Handle handle : all) {
+        if (ulo.GetConnectionStatus(handle) == ULO_STATUS_CONNECTED)
+            paths << UloDeviceOption(handle, "DevicePath");
+    }
+    return paths;
+}

@@ -1,0 +1,21 @@
+// Makes the scanning table known to the test engine. Its library extends the
+// spectrophotometer library, so every run registers the table extensions
+// after the spectrophotometer library has been reset.
+
+#include "InstrumentFamilies.h"
+#include "UloLibrary.h"
+#include "UloLibraryText.h"
+
+namespace {
+
+Kalvex::FamilyModule GantroModule()
+{
+    Kalvex::FamilyModule module;
+    module.libraryVersion = [] { return Ombrix::DeviceDriver::Ulo::GetGlobalOption("ULOT_SDKVersion"); };
+    module.onRunCreated = [] { Ombrix::DeviceDriver::Ulo::UloLibrary::Instance().RegisterTableExtensions(); };
+    return module;
+}
+
+const Kalvex::FamilyRegistration registration(Kalvex::Family::Gantro, GantroModule());
+
+} // namespace
