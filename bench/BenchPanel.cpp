@@ -1,0 +1,134 @@
+#include "BenchPanel.h"
+
+#include "DeviceTypes.h"
+#include "VirtualBus.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace Kalvex {
+namespace Bench {
+
+BenchPanel::BenchPanel(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(tr("Kalvex virtual bench"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(tr("You are the operator: plug the virtual instruments in and out, "
+                                "and mount a Tavio on a Gantro or take it off."),
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName("configurationError");
+    errorLabel->setWordWrap(true);
+    errorLabel->setStyleSheet("color: #b00020");
+    layout->addWidget(errorLabel);
+    rowsLayout = new QVBoxLayout;
+    layout->addLayout(rowsLayout);
+    layout->addStretch(1);
+
+    // Queued even on the GUI thread: a click must not delete its own button.
+    connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, &BenchPanel::Refresh,
+            Qt::QueuedConnection);
+    Refresh();
+}
+
+void BenchPanel::Refresh()
+{
+    VirtualBus& bus = VirtualBus::Instance();
+    const QString error = bus.ConfigurationError();
+    errorLabel->setText(error);
+    errorLabel->setVisible(!error.isEmpty());
+
+    if (rows)
+        rows->deleteLater();
+    rows = new QWidget(this);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const std::vector<VirtualInstrument> instruments = bus.Instruments();
+    if (instruments.empty())
+        grid->addWidget(new QLabel(tr("No virtual instrument on the bench."), rows), 0, 0);
+
+    int row = 0;
+    for (const VirtualInstrument& instrument : instruments) {
+        const QString id = instrument.id;
+        auto* name = new QLabel(tr("%1 %2 (%3)", "type, serial number, bench name")
+                                    .arg(DeviceTypeName(unsigned(instrument.deviceType)),
+                                         instrument.serial, id),
+                                rows);
+        QString state;
+        if (instrument.present)
+            state = tr("connected");
+        else if (!instrument.connected)
+            state = tr("unplugged");
+        else
+            state = tr("table unplugged");
+        auto* stateLabel = new QLabel(state, rows);
+        stateLabel->setObjectName("state:" + id);
+
+        auto* plug = new QPushButton(instrument.connected ? tr("Unplug") : tr("Plug in"), rows);
+        plug->setObjectName("plug:" + id);
+        const bool connected = instrument.connected;
+        connect(plug, &QPushButton::clicked, this, [id, connected] {
+            if (connected)
+                VirtualBus::Instance().Unplug(id);
+            else
+                VirtualBus::Instance().Plug(id);
+        });
+        grid->addWidget(name, row, 0);
+        grid->addWidget(stateLabel, row, 1);
+        grid->addWidget(plug, row, 2);
+
+        if (instrument.deviceType == DeviceTypes::Tavio || instrument.deviceType == DeviceTypes::Vistro) {
+            auto* table = new QComboBox(rows);
+            table->setObjectName("table:" + id);
+            table->addItem(tr("on the computer"), QString());
+            for (const VirtualInstrument& gantro : instruments) {
+                if (gantro.deviceType == DeviceTypes::Gantro)
+                    table->addItem(tr("on Gantro %1").arg(gantro.serial), gantro.id);
+            }
+            table->setCurrentIndex(std::max(0, table->findData(instrument.table)));
+            connect(table, QOverload<int>::of(&QComboBox::activated), this, [this, id, table](int index) {
+                const QString gantroId = table->itemData(index).toString();
+                QString problem;
+                if (gantroId.isEmpty())
+                    VirtualBus::Instance().Dismount(id);
+                else if (!VirtualBus::Instance().Mount(id, gantroId, &problem))
+                    errorLabel->setText(problem), errorLabel->setVisible(true);
+            });
+            grid->addWidget(table, row, 3);
+        }
+        ++row;
+    }
+    rowsLayout->addWidget(rows);
+}
+
+void ShowPanelOnce()
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    const QByteArray wish = qgetenv("KALVEX_BENCH_PANEL");
+    const QString platform = QGuiApplication::platformName();
+    if (wish == "0" || (wish != "1" && (platform == "offscreen" || platform == "minimal")))
+        return;
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    QPointer<BenchPanel> panel = new BenchPanel;
+    // The main window's closing still ends the program.
+    panel->setAttribute(Qt::WA_QuitOnClose, false);
+    QObject::connect(application, &QCoreApplication::aboutToQuit, [panel] { delete panel; });
+    panel->show();
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,528 @@
+#include "VirtualBus.h"
+
+#include "BenchConfiguration.h"
+#include "BenchLog.h"
+#include "BenchPanel.h"
+#include "DeviceTypes.h"
+#include "VirtualBusInterface.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+// One subscriber's queue of events, readable through an eventfd while it is
+// not empty.
+struct KalvexVirtualBusSubscription
+{
+    std::mutex mutex; //!< Guards events and the eventfd's counter.
+    std::deque<KalvexVirtualBusEvent> events;
+    int fd = -1;
+};
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+std::map<int, VirtualBus::BehaviourFactory>& BehaviourFactories()
+{
+    static std::map<int, VirtualBus::BehaviourFactory> factories;
+    return factories;
+}
+std::mutex behaviourFactoriesMutex; //!< Guards BehaviourFactories().
+
+bool IsSpectro(int type)
+{
+    return type == DeviceTypes::Tavio || type == DeviceTypes::Vistro;
+}
+
+auto ById(const QString& id)
+{
+    return [id](const VirtualInstrument& instrument) { return instrument.id == id; };
+}
+
+int Depth(const std::string& path)
+{
+    return int(std::count(path.begin(), path.end(), '.'));
+}
+
+void Push(KalvexVirtualBusSubscription* subscription, int kind, const std::string& path)
+{
+    KalvexVirtualBusEvent event{};
+    event.kind = kind;
+    std::strncpy(event.path, path.c_str(), sizeof event.path - 1);
+    std::lock_guard<std::mutex> lock(subscription->mutex);
+    subscription->events.push_back(event);
+    const std::uint64_t one = 1;
+    if (write(subscription->fd, &one, sizeof one) < 0)
+        qCWarning(lcBench) << "Cannot signal a bus event:" << strerror(errno);
+}
+
+} // namespace
+
+VirtualInstrumentBehaviour::~VirtualInstrumentBehaviour() = default;
+
+QString MountProblem(const std::vector<VirtualInstrument>& instruments,
+                     const VirtualInstrument& spectro, const QString& gantroId)
+{
+    if (!IsSpectro(spectro.deviceType))
+        return QStringLiteral("only a Tavio or a Vistro can be mounted on a Gantro");
+    const auto table = std::find_if(instruments.begin(), instruments.end(), ById(gantroId));
+    if (table == instruments.end())
+        return QStringLiteral("there is no instrument \"%1\"").arg(gantroId);
+    if (table->deviceType != DeviceTypes::Gantro)
+        return QStringLiteral("\"%1\" is not a Gantro").arg(gantroId);
+    for (const VirtualInstrument& other : instruments) {
+        if (other.table == gantroId && other.id != spectro.id)
+            return QStringLiteral("Gantro \"%1\" already carries \"%2\"").arg(gantroId, other.id);
+    }
+    return QString();
+}
+
+VirtualBus& VirtualBus::Instance()
+{
+    // Deliberately never destroyed: stand-in libraries and the notifier may
+    // still reach the bus while the process exits.
+    static VirtualBus* bus = [] {
+        auto* created = new VirtualBus;
+        QString error;
+        std::vector<VirtualInstrument> start = BenchConfiguration::StartInstruments(&error);
+        created->SetConfigurationError(error);
+        QString loadError;
+        if (!created->Load(start, &loadError))
+            created->SetConfigurationError(loadError);
+        return created;
+    }();
+    return *bus;
+}
+
+VirtualBus::VirtualBus() = default;
+VirtualBus::~VirtualBus() = default;
+
+bool VirtualBus::Complete(VirtualInstrument& instrument, const Instruments_t& others, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (instrument.deviceType < DeviceTypes::Tavio || instrument.deviceType > DeviceTypes::Lumeno
+        || instrument.deviceType == DeviceTypes::GantroWithTavio)
+        return fail(QStringLiteral("unknown instrument type %1").arg(instrument.deviceType));
+    if (instrument.vendorId == 0 && instrument.productId == 0) {
+        const UsbIds ids = IdsOfDeviceType(instrument.deviceType);
+        instrument.vendorId = ids.vendorId;
+        instrument.productId = ids.productId;
+    }
+    if (instrument.id.isEmpty()) {
+        const QString base = DeviceTypeName(unsigned(instrument.deviceType)).toLower();
+        for (int n = 1; instrument.id.isEmpty(); ++n) {
+            const QString candidate = QStringLiteral("%1-%2").arg(base).arg(n);
+            if (std::none_of(others.begin(), others.end(), ById(candidate)))
+                instrument.id = candidate;
+        }
+    }
+    if (std::any_of(others.begin(), others.end(), ById(instrument.id)))
+        return fail(QStringLiteral("there is already an instrument \"%1\"").arg(instrument.id));
+    if (instrument.serial.isEmpty())
+        instrument.serial = QStringLiteral("%1-%2")
+                                .arg(DeviceTypeName(unsigned(instrument.deviceType)).left(3).toUpper())
+                                .arg(nextPort, 4, 10, QLatin1Char('0'));
+    if (instrument.revision.isEmpty())
+        instrument.revision = QStringLiteral("1.0");
+    instrument.port = nextPort++;
+    return true;
+}
+
+bool VirtualBus::Load(const std::vector<VirtualInstrument>& wanted, QString* error)
+{
+    return Change(
+        [this, &wanted](Instruments_t& list, QString* why) {
+            Instruments_t loaded;
+            for (VirtualInstrument instrument : wanted) {
+                if (!Complete(instrument, loaded, why))
+                    return false;
+                loaded.push_back(instrument);
+            }
+            for (const VirtualInstrument& instrument : loaded) {
+                if (instrument.table.isEmpty())
+                    continue;
+                const QString problem = MountProblem(loaded, instrument, instrument.table);
+                if (!problem.isEmpty()) {
+                    if (why)
+                        *why = QStringLiteral("\"%1\": %2").arg(instrument.id, problem);
+                    return false;
+                }
+            }
+            list = std::move(loaded);
+            return true;
+        },
+        error);
+}
+
+void VirtualBus::Clear()
+{
+    Load({});
+}
+
+bool VirtualBus::Add(VirtualInstrument instrument, QString* error)
+{
+    return Change(
+        [this, &instrument](Instruments_t& list, QString* why) {
+            if (!Complete(instrument, list, why))
+                return false;
+            if (!instrument.table.isEmpty()) {
+                const QString problem = MountProblem(list, instrument, instrument.table);
+                if (!problem.isEmpty()) {
+                    if (why)
+                        *why = problem;
+                    return false;
+                }
+            }
+            list.push_back(instrument);
+            return true;
+        },
+        error);
+}
+
+bool VirtualBus::Remove(const QString& id)
+{
+    return Change(
+        [&id](Instruments_t& list, QString*) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(id));
+            if (found == list.end())
+                return false;
+            list.erase(found);
+            // What was mounted on a removed table is left lying, unplugged from it.
+            for (VirtualInstrument& other : list) {
+                if (other.table == id)
+                    other.table.clear();
+            }
+            return true;
+        },
+        nullptr);
+}
+
+bool VirtualBus::Plug(const QString& id)
+{
+    return Change(
+        [&id](Instruments_t& list, QString*) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(id));
+            if (found == list.end())
+                return false;
+            found->connected = true;
+            return true;
+        },
+        nullptr);
+}
+
+bool VirtualBus::Unplug(const QString& id)
+{
+    return Change(
+        [&id](Instruments_t& list, QString*) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(id));
+            if (found == list.end())
+                return false;
+            found->connected = false;
+            return true;
+        },
+        nullptr);
+}
+
+bool VirtualBus::Mount(const QString& spectroId, const QString& gantroId, QString* error)
+{
+    return Change(
+        [&](Instruments_t& list, QString* why) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(spectroId));
+            if (found == list.end()) {
+                if (why)
+                    *why = QStringLiteral("there is no instrument \"%1\"").arg(spectroId);
+                return false;
+            }
+            const QString problem = MountProblem(list, *found, gantroId);
+            if (!problem.isEmpty()) {
+                if (why)
+                    *why = problem;
+                return false;
+            }
+            found->table = gantroId;
+            return true;
+        },
+        error);
+}
+
+bool VirtualBus::Dismount(const QString& spectroId)
+{
+    return Change(
+        [&spectroId](Instruments_t& list, QString*) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(spectroId));
+            if (found == list.end())
+                return false;
+            found->table.clear();
+            return true;
+        },
+        nullptr);
+}
+
+void VirtualBus::Recompute(Instruments_t& list) const
+{
+    for (VirtualInstrument& instrument : list) {
+        const VirtualInstrument* table = nullptr;
+        if (!instrument.table.isEmpty()) {
+            const auto found = std::find_if(list.begin(), list.end(), ById(instrument.table));
+            table = found == list.end() ? nullptr : &*found;
+        }
+        instrument.present = instrument.connected && (instrument.table.isEmpty() || (table && table->connected));
+        if (!instrument.present) {
+            instrument.path.clear();
+            continue;
+        }
+        std::string instance;
+        if (table)
+            instance = "bench-" + std::to_string(table->port) + ".2";
+        else if (instrument.deviceType == DeviceTypes::Gantro)
+            instance = "bench-" + std::to_string(instrument.port) + ".1";
+        else
+            instance = "bench-" + std::to_string(instrument.port);
+        instrument.path = MakeDevicePath(instrument.vendorId, instrument.productId, instance,
+                                         DeviceInterfaceClassFor(instrument.vendorId, instrument.productId));
+    }
+}
+
+bool VirtualBus::Change(const Mutation& mutation, QString* error)
+{
+    std::vector<std::pair<std::shared_ptr<VirtualInstrumentBehaviour>, VirtualInstrument>> touched;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Instruments_t changed = instruments;
+        if (!mutation(changed, error))
+            return false;
+        Recompute(changed);
+
+        std::map<QString, std::string> before;
+        for (const VirtualInstrument& instrument : instruments) {
+            if (instrument.present)
+                before[instrument.id] = instrument.path;
+        }
+        std::vector<std::string> removals;
+        std::vector<std::string> arrivals;
+        std::set<QString> still;
+        for (const VirtualInstrument& instrument : changed) {
+            still.insert(instrument.id);
+            const auto was = before.find(instrument.id);
+            const std::string oldPath = was == before.end() ? std::string() : was->second;
+            if (oldPath == instrument.path)
+                continue;
+            if (!oldPath.empty())
+                removals.push_back(oldPath);
+            if (!instrument.path.empty())
+                arrivals.push_back(instrument.path);
+        }
+        for (const auto& [id, path] : before) {
+            if (!still.count(id))
+                removals.push_back(path);
+        }
+        // As on a real hub: children go first and come last.
+        std::stable_sort(removals.begin(), removals.end(),
+                         [](const std::string& a, const std::string& b) { return Depth(a) > Depth(b); });
+        std::stable_sort(arrivals.begin(), arrivals.end(),
+                         [](const std::string& a, const std::string& b) { return Depth(a) < Depth(b); });
+        for (KalvexVirtualBusSubscription* subscription : subscriptions) {
+            for (const std::string& path : removals)
+                Push(subscription, KALVEX_VIRTUAL_BUS_REMOVAL, path);
+            for (const std::string& path : arrivals)
+                Push(subscription, KALVEX_VIRTUAL_BUS_ARRIVAL, path);
+        }
+
+        // Behaviours follow their instruments.
+        std::map<QString, std::shared_ptr<VirtualInstrumentBehaviour>> kept;
+        for (const VirtualInstrument& instrument : changed) {
+            auto behaviour = behaviours.find(instrument.id);
+            std::shared_ptr<VirtualInstrumentBehaviour> attached;
+            if (behaviour != behaviours.end()) {
+                attached = behaviour->second;
+            } else {
+                std::lock_guard<std::mutex> factoriesLock(behaviourFactoriesMutex);
+                const auto factory = BehaviourFactories().find(instrument.deviceType);
+                if (factory != BehaviourFactories().end() && factory->second)
+                    attached = factory->second(instrument);
+            }
+            if (attached) {
+                kept[instrument.id] = attached;
+                const auto was = before.find(instrument.id);
+                if ((was == before.end() ? std::string() : was->second) != instrument.path)
+                    touched.emplace_back(attached, instrument);
+            }
+        }
+        behaviours = std::move(kept);
+        instruments = std::move(changed);
+    }
+    for (const auto& [behaviour, instrument] : touched)
+        behaviour->PresenceChanged(instrument);
+    emit Changed();
+    return true;
+}
+
+std::vector<VirtualInstrument> VirtualBus::Instruments() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return instruments;
+}
+
+std::optional<VirtualInstrument> VirtualBus::Instrument(const QString& id) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = std::find_if(instruments.begin(), instruments.end(), ById(id));
+    if (found == instruments.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<VirtualInstrument> VirtualBus::InstrumentAt(const std::string& path) const
+{
+    if (path.empty())
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const VirtualInstrument& instrument : instruments) {
+        if (instrument.present && instrument.path == path)
+            return instrument;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<VirtualInstrumentBehaviour> VirtualBus::Behaviour(const QString& id) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = behaviours.find(id);
+    return found == behaviours.end() ? nullptr : found->second;
+}
+
+void VirtualBus::RegisterBehaviour(int deviceType, BehaviourFactory factory)
+{
+    std::lock_guard<std::mutex> lock(behaviourFactoriesMutex);
+    BehaviourFactories()[deviceType] = std::move(factory);
+}
+
+QString VirtualBus::ConfigurationError() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return configurationError;
+}
+
+void VirtualBus::SetConfigurationError(const QString& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        configurationError = error;
+    }
+    emit Changed();
+}
+
+std::vector<VirtualBus::Node> VirtualBus::PresentDevices() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<Node> nodes;
+    for (const VirtualInstrument& instrument : instruments) {
+        if (!instrument.present)
+            continue;
+        // The parent is the path's instance without its last port number.
+        const std::string instance = instrument.path.substr(
+            instrument.path.find('#', instrument.path.find('#') + 1) + 1);
+        const std::string port = instance.substr(0, instance.find('#'));
+        const std::string::size_type dot = port.rfind('.');
+        nodes.push_back({instrument.path, dot == std::string::npos ? "bench" : port.substr(0, dot)});
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
+        return Depth(a.path) < Depth(b.path);
+    });
+    return nodes;
+}
+
+KalvexVirtualBusSubscription* VirtualBus::Subscribe()
+{
+    auto* subscription = new KalvexVirtualBusSubscription;
+    subscription->fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (subscription->fd < 0) {
+        qCWarning(lcBench) << "Cannot subscribe to the virtual bus:" << strerror(errno);
+        delete subscription;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    subscriptions.insert(subscription);
+    return subscription;
+}
+
+void VirtualBus::Unsubscribe(KalvexVirtualBusSubscription* subscription)
+{
+    if (!subscription)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        subscriptions.erase(subscription);
+    }
+    close(subscription->fd);
+    delete subscription;
+}
+
+} // namespace Bench
+} // namespace Kalvex
+
+// The table device discovery loads at run time.
+
+namespace {
+
+using Kalvex::Bench::VirtualBus;
+
+void Enumerate(KalvexVirtualBusVisitor visitor, void* context)
+{
+    if (!visitor)
+        return;
+    for (const VirtualBus::Node& node : VirtualBus::Instance().PresentDevices())
+        visitor(context, node.path.c_str(), node.parent.c_str());
+}
+
+KalvexVirtualBusSubscription* Subscribe()
+{
+    return VirtualBus::Instance().Subscribe();
+}
+
+int Descriptor(KalvexVirtualBusSubscription* subscription)
+{
+    return subscription ? subscription->fd : -1;
+}
+
+int NextEvent(KalvexVirtualBusSubscription* subscription, KalvexVirtualBusEvent* event)
+{
+    if (!subscription || !event)
+        return 0;
+    std::lock_guard<std::mutex> lock(subscription->mutex);
+    if (subscription->events.empty())
+        return 0;
+    *event = subscription->events.front();
+    subscription->events.pop_front();
+    if (subscription->events.empty()) {
+        // Drained: clear the counter so that poll() sleeps again.
+        std::uint64_t count = 0;
+        if (read(subscription->fd, &count, sizeof count) < 0 && errno != EAGAIN)
+            qCWarning(Kalvex::Bench::lcBench) << "Cannot reset a bus event counter:" << strerror(errno);
+    }
+    return 1;
+}
+
+void Unsubscribe(KalvexVirtualBusSubscription* subscription)
+{
+    VirtualBus::Instance().Unsubscribe(subscription);
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const KalvexVirtualBusInterface* KalvexVirtualBus()
+{
+    static const KalvexVirtualBusInterface table{
+        KALVEX_VIRTUAL_BUS_VERSION, &Enumerate, &Subscribe, &Descriptor, &NextEvent, &Unsubscribe,
+        &Kalvex::Bench::ShowPanelOnce};
+    return &table;
+}

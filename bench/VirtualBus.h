@@ -1,0 +1,139 @@
+#pragma once
+
+// The virtual instrument bench's USB bus: instruments that Kalvex finds,
+// lists, plugs and unplugs exactly like real ones. Device discovery reaches
+// it only through the C table of devices/VirtualBusInterface.h, which this
+// library exports; the stand-in instrument libraries and tests use this C++
+// API directly.
+//
+// Topology, as discovery sees it: every instrument has a port of its own on
+// the bench's root hub ("bench-<port>"). A Gantro brings a hub: the table
+// itself hangs at "bench-<port>.1" and the spectrophotometer mounted on it at
+// "bench-<port>.2", so the two are siblings. A mounted instrument is present
+// only while its table is.
+
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct KalvexVirtualBusSubscription;
+
+namespace Kalvex {
+namespace Bench {
+
+struct VirtualInstrument
+{
+    QString id;               // unique name on the bench ("tavio", "gantro-2")
+    int deviceType = 0;       // DeviceTypes::Tavio ... DeviceTypes::Lumeno
+    int vendorId = 0;         // 0: the registered ids of deviceType
+    int productId = 0;
+    QString serial;
+    QString revision;
+    bool connected = true;    // its cable is plugged in
+    QString table;            // id of the Gantro it is mounted on; empty if none
+
+    // Kept by the bus.
+    int port = 0;
+    bool present = false;     // visible on the bus now
+    std::string path;         // device interface path while present
+};
+
+// Behaviour that later parts of the bench attach to a virtual instrument
+// (buttons, measurements, faults). The bus only keeps it with its instrument
+// and tells it when the instrument appears on or leaves the bus.
+class VirtualInstrumentBehaviour
+{
+public:
+    virtual ~VirtualInstrumentBehaviour();
+    virtual void PresenceChanged(const VirtualInstrument& instrument) { (void)instrument; }
+};
+
+class VirtualBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    using BehaviourFactory = std::function<std::shared_ptr<VirtualInstrumentBehaviour>(const VirtualInstrument&)>;
+
+    // The bench of this process. Created on first use with the instruments of
+    // the bench file named by KALVEX_BENCH_FILE, or the default bench.
+    static VirtualBus& Instance();
+
+    // Replaces every instrument; arrivals and removals are reported for the
+    // difference. False (and nothing changed) when the set is inconsistent.
+    bool Load(const std::vector<VirtualInstrument>& instruments, QString* error = nullptr);
+    void Clear();
+    // Adds an instrument; an empty id is made up. False on a duplicate id, an
+    // unknown type or an impossible mount.
+    bool Add(VirtualInstrument instrument, QString* error = nullptr);
+    bool Remove(const QString& id);
+
+    // The operator's actions. False for an unknown id or an impossible mount.
+    bool Plug(const QString& id);
+    bool Unplug(const QString& id);
+    bool Mount(const QString& spectroId, const QString& gantroId, QString* error = nullptr);
+    bool Dismount(const QString& spectroId);
+
+    std::vector<VirtualInstrument> Instruments() const;
+    std::optional<VirtualInstrument> Instrument(const QString& id) const;
+    // The instrument present at this device interface path.
+    std::optional<VirtualInstrument> InstrumentAt(const std::string& path) const;
+    std::shared_ptr<VirtualInstrumentBehaviour> Behaviour(const QString& id) const;
+
+    // Behaviour for every instrument of a type added from now on.
+    static void RegisterBehaviour(int deviceType, BehaviourFactory factory);
+
+    // What went wrong with the bench file at start; empty if nothing did.
+    QString ConfigurationError() const;
+    void SetConfigurationError(const QString& error);
+
+    // Bus side, for the exported C table.
+    struct Node
+    {
+        std::string path;
+        std::string parent;
+    };
+    std::vector<Node> PresentDevices() const;
+    KalvexVirtualBusSubscription* Subscribe();
+    void Unsubscribe(KalvexVirtualBusSubscription* subscription);
+
+signals:
+    // Any change of instruments or their state; emitted on the changing thread.
+    void Changed();
+
+private:
+    VirtualBus();
+    ~VirtualBus() override;
+
+    using Instruments_t = std::vector<VirtualInstrument>;
+    using Mutation = std::function<bool(Instruments_t&, QString*)>;
+    // Applies a change under the lock, recomputes presence and paths, and
+    // queues the removals (children first) and arrivals (parents first).
+    bool Change(const Mutation& mutation, QString* error);
+    void Recompute(Instruments_t& instruments) const;
+    bool Complete(VirtualInstrument& instrument, const Instruments_t& others, QString* error);
+
+    mutable std::mutex mutex; //!< Guards every member below.
+    Instruments_t instruments;
+    std::map<QString, std::shared_ptr<VirtualInstrumentBehaviour>> behaviours;
+    std::set<KalvexVirtualBusSubscription*> subscriptions;
+    int nextPort = 1;
+    QString configurationError;
+};
+
+// Checks that spectro may sit on the instrument gantroId; empty if it may.
+QString MountProblem(const std::vector<VirtualInstrument>& instruments,
+                     const VirtualInstrument& spectro, const QString& gantroId);
+
+} // namespace Bench
+} // namespace Kalvex

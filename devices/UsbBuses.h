@@ -1,0 +1,36 @@
+#pragma once
+
+// The buses discovery answers from: the real USB bus (udev) and the virtual
+// bus of a bench library found at run time. Internal to the devices library.
+
+#include "VirtualBusInterface.h"
+
+#include <string>
+#include <vector>
+
+struct udev_device;
+
+struct BusDevice
+{
+    std::string path;   // device interface path
+    std::string parent; // identity of the USB parent; empty for a root device
+};
+
+namespace UdevBus {
+// Every USB device present on the real bus; empty without udev or /sys.
+std::vector<BusDevice> PresentDevices();
+// The path of a udev USB device (from an enumeration or a monitor event);
+// empty when it is no USB device with readable ids.
+std::string DevicePathOf(udev_device* device);
+} // namespace UdevBus
+
+namespace VirtualBus {
+// The bench's bus table, or null where no bench library can be loaded. The
+// library is looked for once: KALVEX_BENCH_LIBRARY names it ("none" turns
+// the virtual bus off), by default libKalvexBench.so beside this library.
+const KalvexVirtualBusInterface* Interface();
+std::vector<BusDevice> PresentDevices();
+} // namespace VirtualBus
+
+// The real bus's devices followed by the virtual bus's.
+std::vector<BusDevice> PresentDevicesOnAllBuses();
