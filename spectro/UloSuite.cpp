@@ -3,6 +3,8 @@
 #include "TestIntro.h"
 #include "UloLibrary.h"
 #include "UloSingleTest.h"
+#include "UloTestInfo.h"
+#include "UloTestNoise.h"
 #include "UloTestOpen.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,8 @@ void UloSuite::BuildTests()
 {
     AddTest(std::make_shared<TestIntro>(this));
     AddTest(std::make_shared<UloTestOpen>(this));
+    AddTest(std::make_shared<UloTestInfo>(this));
+    AddTest(std::make_shared<UloTestNoise>(this));
 }
 
 void UloSuite::CloseDevice()
