@@ -11,7 +11,7 @@ namespace Ombrix::DeviceDriver::Ulo {
 // "LastErrorText - LastErrorNumber" when the library refuses.
 std::vector<int32_t> ReadSensorSamples(ULO_Handle handle);
 
-// Ruler positions in millimetres measured while the instrument slides;
+// Ruler positions in metres measured while the instrument slides;
 // result is the library's code, positions cut to the count it returned.
 ULO_Result ReadRulerPositions(ULO_Handle handle, float integrationTime, std::vector<float>& positions);
 

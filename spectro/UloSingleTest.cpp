@@ -4,6 +4,10 @@
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
 #include <vector>
 
 using Ombrix::DeviceDriver::Ulo::UloLibrary;
@@ -71,4 +75,42 @@ ULO_Result UloSingleTest::SetOption(const QString& key, const QString& value)
 bool UloSingleTest::IsConnected()
 {
     return (UloLibrary::Instance().GetConnectionStatus(Handle()) & 3) != 0;
+}
+
+bool UloSingleTest::LibraryFailure()
+{
+    AppendResult(false);
+    AppendLog(QString(), " (" + Ombrix::DeviceDriver::Ulo::LastErrorDetail() + ")");
+    return false;
+}
+
+void UloSingleTest::ListenToDeviceEvents()
+{
+    UloLibrary::Instance().RegisterDeviceEventHandler(&UloSingleTest::DeviceEventHandler, this);
+}
+
+void UloSingleTest::StopListeningToDeviceEvents()
+{
+    UloLibrary::Instance().RegisterDeviceEventHandler(nullptr, nullptr);
+}
+
+void UloSingleTest::DeviceEvent(uint32_t) {}
+
+void ULO_CALL UloSingleTest::DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context)
+{
+    auto* test = static_cast<UloSingleTest*>(context);
+    if (!test || !test->OwnerSuite() || handle != test->OwnerSuite()->DeviceHandle)
+        return;
+    test->DeviceEvent(event);
+}
+
+QWidget* UloSingleTest::DialogParent()
+{
+    return qobject_cast<QWidget*>(ParentWidget());
+}
+
+void UloSingleTest::MoveToDialogThread(QObject* helper)
+{
+    QObject* parent = ParentWidget();
+    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

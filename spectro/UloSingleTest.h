@@ -3,6 +3,8 @@
 #include "SingleTest.h"
 #include "UloSuite.h"
 
+class QWidget;
+
 // Base of every Tavio and scanning-table test: the library calls on the
 // suite's instrument.
 class UloSingleTest : public SingleTest
@@ -24,6 +26,22 @@ protected:
     ULO_Handle Handle();
     // Throws "Device not opened in previous test" when the open test failed.
     void RequireOpenDevice();
+    // Appends " (LastErrorText - LastErrorNumber)" after ": Fail"; returns false.
+    bool LibraryFailure();
+
+    // Device events of this test's instrument reach DeviceEvent() on the
+    // library's thread while the test listens.
+    void ListenToDeviceEvents();
+    void StopListeningToDeviceEvents();
+    virtual void DeviceEvent(uint32_t event);
+
+    // The main window as a widget, the parent of the test's dialogs.
+    QWidget* DialogParent();
+    // Moves a dialog helper made on the worker to the thread of the dialogs.
+    void MoveToDialogThread(QObject* helper);
+
+private:
+    static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
 };
 
 // Reads a device option of any handle, with the library's buffer rules.

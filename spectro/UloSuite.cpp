@@ -3,9 +3,13 @@
 #include "TestIntro.h"
 #include "UloLibrary.h"
 #include "UloSingleTest.h"
+#include "UloTestButton.h"
+#include "UloTestEmission.h"
 #include "UloTestInfo.h"
 #include "UloTestNoise.h"
 #include "UloTestOpen.h"
+#include "UloTestReflectance.h"
+#include "UloTestZebra.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +49,12 @@ void UloSuite::BuildTests()
     AddTest(std::make_shared<TestIntro>(this));
     AddTest(std::make_shared<UloTestOpen>(this));
     AddTest(std::make_shared<UloTestInfo>(this));
+    AddTest(std::make_shared<UloTestButton>(this));
+    AddTest(std::make_shared<UloTestEmission>(this));
+    AddTest(std::make_shared<UloTestButton>(this));
     AddTest(std::make_shared<UloTestNoise>(this));
+    AddTest(std::make_shared<UloTestReflectance>(this));
+    AddTest(std::make_shared<UloTestZebra>(this));
 }
 
 void UloSuite::CloseDevice()

@@ -123,7 +123,7 @@ typedef struct ULO_RawMeasurement {
     int32_t* samples;           /* 28 */
     uint32_t* sampleCount;      /* 32: filled by the library */
     uint32_t positionCapacity;  /* 36 */
-    float* positions;           /* 40: millimetres */
+    float* positions;           /* 40: metres along the ruler */
     uint32_t* positionCount;    /* 44: filled by the library */
 } ULO_RawMeasurement;
 

@@ -1,0 +1,159 @@
+#include "UloTestEmission.h"
+
+#include "Clock.h"
+#include "EmissionDialog.h"
+#include "EmissionDialogUIHelper.h"
+#include "UloLibrary.h"
+#include "UloLibraryText.h"
+
+#include <QWaitCondition>
+#include <QWidget>
+
+using namespace Ombrix::DeviceDriver::Ulo;
+
+namespace {
+// Calibration validity the person needs to repeat the whole test.
+constexpr int kSecondsNeededForRepeat = 120;
+} // namespace
+
+UloTestEmission::UloTestEmission(TestSuite* suite)
+    : UloSingleTest(tr("Emission test"), "Emission test", suite), emission(this)
+{
+}
+
+UloTestEmission::~UloTestEmission()
+{
+    delete dialog;
+}
+
+void UloTestEmission::Abort()
+{
+    UloSingleTest::Abort();
+    WakeContinueWait();
+}
+
+void UloTestEmission::WakeContinueWait()
+{
+    QMutexLocker lock(&continueMutex);
+    if (continueCondition)
+        continueCondition->wakeAll();
+}
+
+bool UloTestEmission::CanRepeat()
+{
+    if (!IsConnected() || SetOption("MeasurementMode", "EmissionSpot") != ULO_OK)
+        return false;
+    bool ok = false;
+    const qint64 seconds = GetOption("TimeUntilCalibrationExpire").trimmed().toLongLong(&ok);
+    return ok && seconds > kSecondsNeededForRepeat;
+}
+
+void UloTestEmission::BuildSteps()
+{
+    AddStep(&UloTestEmission::EmissionCalibration);
+    AddStep(&UloTestEmission::PrepareInstrument);
+    for (int i = 0; i < EmissionTest::ColorCount; ++i)
+        AddStep([this, i] { return Measure(i); });
+    AddStep([this] { return emission.Evaluate(); });
+}
+
+void UloTestEmission::Cleanup()
+{
+    StopListeningToDeviceEvents();
+    SetGlobalOption("OnMeasurementSuccessNoLedIndication", "0");
+    {
+        QMutexLocker lock(&continueMutex);
+        continueCondition = nullptr;
+    }
+    delete dialog;
+    dialog = nullptr;
+    emission.ClearMeasurements();
+}
+
+bool UloTestEmission::EmissionCalibration()
+{
+    AppendLog(tr("Emission calibration"), "Emission calibration");
+    RequireOpenDevice();
+    SetGlobalOption("OnMeasurementSuccessNoLedIndication", "1");
+    if (SetOption("MeasurementMode", "EmissionSpot") != ULO_OK)
+        return LibraryFailure();
+    if (repeatCount >= 1) {
+        // The instrument keeps its emission calibration between attempts.
+        AppendLog(tr(": ") + tr("Skipped"), ": Skipped");
+        return true;
+    }
+    const ULO_Result code = UloLibrary::Instance().Calibrate(Handle());
+    if (code == ULO_ERR_NOT_ON_WHITE_TILE) {
+        tip = tr("Check if the Tavio is positioned properly on the white tile!\n"
+                 "Is the protection slider of the white tile open?");
+        return false;
+    }
+    if (code != ULO_OK)
+        return LibraryFailure();
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"Colorimetric.Illumination", "Emission"},
+                                     {"Colorimetric.Observer", "TwoDegree"},
+                                     {"ColorSpaceDescription.Type", "CIEXYZ"}}) {
+        if (SetOption(key, value) != ULO_OK)
+            return LibraryFailure();
+    }
+    AppendResult(true);
+    return true;
+}
+
+bool UloTestEmission::PrepareInstrument()
+{
+    AppendLog(tr("Prepare the instrument for emission measurement"), "Prepare the instrument for emission measurement");
+    const auto type = OwnerSuite()->IsFirstGeneration() ? EmissionDialog::TavioAD : EmissionDialog::TavioE;
+    delete dialog;
+    dialog = new EmissionDialogUIHelper;
+    MoveToDialogThread(dialog);
+    QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
+                              Q_ARG(EmissionDialog::DeviceType, type), Q_ARG(QString, Name()));
+    QWaitCondition* condition = nullptr;
+    QMetaObject::invokeMethod(dialog, "GetContinueCondition", Qt::BlockingQueuedConnection,
+                              Q_RETURN_ARG(QWaitCondition*, condition));
+    // Continue, Return or Enter in the dialog, the instrument's button or an abort.
+    ListenToDeviceEvents();
+    {
+        QMutexLocker lock(&continueMutex);
+        continueCondition = condition;
+        if (condition && !aborted)
+            Kalvex::Clock::Wait(*condition, continueMutex, -1);
+    }
+    QMetaObject::invokeMethod(dialog, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    StopListeningToDeviceEvents();
+    return !aborted;
+}
+
+void UloTestEmission::DeviceEvent(uint32_t event)
+{
+    if (event == ULO_EVENT_BUTTON_PRESSED)
+        WakeContinueWait();
+}
+
+bool UloTestEmission::Measure(int index)
+{
+    QString user;
+    QString developer;
+    const QColor color = EmissionTest::ColorFor(index, user, developer);
+    AppendLog(user, developer);
+    QMetaObject::invokeMethod(dialog, "AdjustColor", Qt::BlockingQueuedConnection, Q_ARG(QColor, color));
+    // Lets the screen settle before the instrument measures it.
+    Kalvex::Clock::Sleep(100);
+
+    UloLibrary& ulo = UloLibrary::Instance();
+    if (ulo.TriggerMeasurement(Handle()) != ULO_OK)
+        return LibraryFailure();
+    float xyz[3] = {0, 0, 0};
+    if (ulo.GetTriStimulus(Handle(), xyz, 0) != ULO_OK)
+        return LibraryFailure();
+    emission.AddMeasurement({xyz[0], xyz[1], xyz[2]});
+    AppendResult(true);
+    AppendLog(QString(), QString(" (X=%1 Y=%2 Z=%3)")
+                             .arg(double(xyz[0]), 0, 'f', 3)
+                             .arg(double(xyz[1]), 0, 'f', 3)
+                             .arg(double(xyz[2]), 0, 'f', 3));
+    if (index == EmissionTest::ColorCount - 1)
+        SetOption("IndicatorLedKey", "IndicatorLedSucceeded");
+    return true;
+}
