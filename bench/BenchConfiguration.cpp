@@ -157,7 +157,17 @@ std::vector<VirtualInstrument> ReadInstruments(const QJsonDocument& document)
     for (std::size_t i = 0; i < instruments.size(); ++i) {
         if (instruments[i].table.isEmpty())
             continue;
-        const QString problem = MountProblem(instruments, instruments[i], instruments[i].table);
+        // Against the tables anywhere in the file and the mounts before this
+        // one, so that a conflict is reported where it arises.
+        std::vector<VirtualInstrument> visible;
+        std::size_t self = 0;
+        for (std::size_t j = 0; j < instruments.size(); ++j) {
+            if (j == i)
+                self = visible.size();
+            if (j <= i || instruments[j].table.isEmpty())
+                visible.push_back(instruments[j]);
+        }
+        const QString problem = MountProblem(visible, visible[self], instruments[i].table);
         if (!problem.isEmpty())
             throw Failure{QStringLiteral("instruments[%1].table").arg(i), problem};
     }

@@ -47,8 +47,8 @@ void BenchPanel::Refresh()
     errorLabel->setText(error);
     errorLabel->setVisible(!error.isEmpty());
 
-    if (rows)
-        rows->deleteLater();
+    // Refresh always runs queued, never inside a handler of these rows.
+    delete rows;
     rows = new QWidget(this);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -100,8 +100,10 @@ void BenchPanel::Refresh()
                 QString problem;
                 if (gantroId.isEmpty())
                     VirtualBus::Instance().Dismount(id);
-                else if (!VirtualBus::Instance().Mount(id, gantroId, &problem))
-                    errorLabel->setText(problem), errorLabel->setVisible(true);
+                else if (!VirtualBus::Instance().Mount(id, gantroId, &problem)) {
+                    errorLabel->setText(problem);
+                    errorLabel->show();
+                }
             });
             grid->addWidget(table, row, 3);
         }

@@ -44,9 +44,27 @@ auto ById(const QString& id)
     return [id](const VirtualInstrument& instrument) { return instrument.id == id; };
 }
 
+// The instance field of a device interface path: the virtual port path.
+std::string PortOf(const std::string& path)
+{
+    const std::string::size_type first = path.find('#');
+    const std::string::size_type start = first == std::string::npos ? first : path.find('#', first + 1);
+    if (start == std::string::npos)
+        return std::string();
+    return path.substr(start + 1, path.find('#', start + 1) - start - 1);
+}
+
 int Depth(const std::string& path)
 {
-    return int(std::count(path.begin(), path.end(), '.'));
+    const std::string port = PortOf(path);
+    return int(std::count(port.begin(), port.end(), '.'));
+}
+
+// Hub order: devices behind a hub after the hub's own port, a hub's devices
+// in port order.
+bool PortBefore(const std::string& a, const std::string& b)
+{
+    return Depth(a) != Depth(b) ? Depth(a) < Depth(b) : PortOf(a) < PortOf(b);
 }
 
 void Push(KalvexVirtualBusSubscription* subscription, int kind, const std::string& path)
@@ -76,8 +94,10 @@ QString MountProblem(const std::vector<VirtualInstrument>& instruments,
     if (table->deviceType != DeviceTypes::Gantro)
         return QStringLiteral("\"%1\" is not a Gantro").arg(gantroId);
     for (const VirtualInstrument& other : instruments) {
-        if (other.table == gantroId && other.id != spectro.id)
-            return QStringLiteral("Gantro \"%1\" already carries \"%2\"").arg(gantroId, other.id);
+        if (other.table == gantroId && &other != &spectro)
+            return QStringLiteral("Gantro \"%1\" already carries %2")
+                .arg(gantroId, other.id.isEmpty() ? QStringLiteral("a ") + DeviceTypeName(unsigned(other.deviceType))
+                                                  : "\"" + other.id + "\"");
     }
     return QString();
 }
@@ -325,11 +345,12 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
             if (!still.count(id))
                 removals.push_back(path);
         }
-        // As on a real hub: children go first and come last.
-        std::stable_sort(removals.begin(), removals.end(),
-                         [](const std::string& a, const std::string& b) { return Depth(a) > Depth(b); });
-        std::stable_sort(arrivals.begin(), arrivals.end(),
-                         [](const std::string& a, const std::string& b) { return Depth(a) < Depth(b); });
+        // As on a real hub: devices behind a hub go first and come last,
+        // and a hub's devices go in port order.
+        std::sort(removals.begin(), removals.end(), [](const std::string& a, const std::string& b) {
+            return Depth(a) != Depth(b) ? Depth(a) > Depth(b) : PortOf(a) < PortOf(b);
+        });
+        std::sort(arrivals.begin(), arrivals.end(), PortBefore);
         for (KalvexVirtualBusSubscription* subscription : subscriptions) {
             for (const std::string& path : removals)
                 Push(subscription, KALVEX_VIRTUAL_BUS_REMOVAL, path);
@@ -428,16 +449,13 @@ std::vector<VirtualBus::Node> VirtualBus::PresentDevices() const
     for (const VirtualInstrument& instrument : instruments) {
         if (!instrument.present)
             continue;
-        // The parent is the path's instance without its last port number.
-        const std::string instance = instrument.path.substr(
-            instrument.path.find('#', instrument.path.find('#') + 1) + 1);
-        const std::string port = instance.substr(0, instance.find('#'));
+        // The parent is the port path without its last port number.
+        const std::string port = PortOf(instrument.path);
         const std::string::size_type dot = port.rfind('.');
         nodes.push_back({instrument.path, dot == std::string::npos ? "bench" : port.substr(0, dot)});
     }
-    std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
-        return Depth(a.path) < Depth(b.path);
-    });
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const Node& a, const Node& b) { return Depth(a.path) < Depth(b.path); });
     return nodes;
 }
 

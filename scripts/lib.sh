@@ -13,7 +13,7 @@ KALVEX_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6svg6-dev qt6-image-formats-plugins libgl-dev
   libboost-dev libboost-date-time-dev
-  libudev-dev
+  libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core
 )
 

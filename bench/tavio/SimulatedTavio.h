@@ -1,0 +1,230 @@
+#pragma once
+
+#include "TavioIdentity.h"
+#include "TavioOptics.h"
+
+#include "ombrix/UloSdk.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QWaitCondition>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+class BenchScheduler;
+
+// Where the person has put the instrument.
+enum class TavioPlacement { InHand, WhiteTile, Screen, Ruler };
+
+// Faults the bench can give an instrument. Each stays until switched off,
+// except DisconnectNextStep, which fires once.
+enum class TavioFault {
+    InUse,               // another program holds it: opening answers 51
+    Corrupted,           // its stored data is damaged: opening answers 71
+    OffTile,             // it does not find its white tile: calibrations answer 54
+    UsbPower,            // the port cannot power the lamp: lamp calibrations and measurements answer 53
+    DarkOffset,          // raw readings sit far above the dark level
+    NoisySensor,         // raw readings scatter pixel by pixel
+    WeakLamp,            // the lamp needs a much longer integration time
+    LampDrift,           // every measurement after a calibration is darker than the one before
+    EmissionChannelSwap, // emission readings have X and Z exchanged
+    DisconnectNextStep,  // the cable comes out during the next measurement, open or button wait
+};
+
+// The answer to one library request: a result code and, on failure, the
+// text that "LastErrorText" will give.
+struct UloOutcome
+{
+    ULO_Result code = ULO_OK;
+    QString text;
+
+    bool Ok() const { return code == ULO_OK; }
+    static UloOutcome Success() { return {}; }
+    static UloOutcome Failure(ULO_Result code, const QString& text) { return {code, text}; }
+};
+
+// One simulated Tavio (or Vistro): what it is, where it lies, what is wrong
+// with it, and how it answers the library. The person's actions (Place,
+// PressButton, SlideAlongRuler, Plug, Unplug) come from the bench panel,
+// tests or the automatic operator; the requests come from the stand-in
+// library on the program's threads. Everything is thread-safe. Durations
+// (calibrating, a lamp restoration, a slide) pass at the speed of
+// Kalvex::Clock.
+class SimulatedTavio : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Clock milliseconds the instrument spends on its work.
+    static constexpr qint64 CalibrationMs = 1200;
+    static constexpr qint64 MeasurementMs = 300;
+    static constexpr qint64 LampRestorationMs = 40000;
+    static constexpr qint64 ButtonPressMs = 150;
+    static constexpr double SlideSpeed = 0.5; // metres per second
+    // A calibration stays valid this long.
+    static constexpr qint64 CalibrationLifetimeS = 1800;
+    // A lamp restoration comes due on every this many precision calibrations.
+    static constexpr int LampRestorationInterval = 40;
+    static constexpr int SampleCount = 134;
+
+    // events: where its device events go (event code); scheduler: runs the
+    // ends of its timed actions.
+    SimulatedTavio(TavioIdentity identity, std::function<void(uint32_t)> events, BenchScheduler& scheduler);
+    ~SimulatedTavio() override;
+
+    const TavioIdentity& Identity() const { return identity; }
+    QString Id() const { return identity.benchId; }
+
+    // Presence on the virtual bus, kept up to date by TavioBench.
+    bool IsPresent() const;
+    std::string Path() const;
+    // The Gantro it is mounted on; empty if none.
+    QString Table() const;
+    void SetPresence(bool present, const std::string& path, const QString& table);
+
+    // --- The person ---
+    void Place(TavioPlacement placement);
+    TavioPlacement Placement() const;
+    // A short press of the measurement button.
+    void PressButton();
+    // Presses and holds the button, slides from the left end of the ruler
+    // by metres to the right and back, and releases. durationMs < 0: at
+    // the usual speed.
+    void SlideAlongRuler(double metres, qint64 durationMs = -1);
+    // The button is held (a press or a slide is under way).
+    bool ButtonHeld() const;
+    // Through the virtual bus; false for an instrument no longer on it.
+    bool Unplug();
+    bool Plug();
+
+    // --- The bench's faults ---
+    void SetFault(TavioFault fault, bool on);
+    bool HasFault(TavioFault fault) const;
+    static const std::vector<TavioFault>& AllFaults();
+    // English name for logs and the panel's object names ("in use", ...).
+    static QString FaultName(TavioFault fault);
+    // Makes the next precision calibration restore the lamp.
+    void ScheduleLampRestoration();
+    bool LampRestorationDue() const;
+
+    // --- What it shows ---
+    bool IsOpen() const;
+    QString MeasurementMode() const;
+    QString Describe() const; // one line for the panel
+    // The library has reset: settings back to their defaults, the noise
+    // starts again from the instrument's seed.
+    void ResetSession();
+
+    // --- Requests from the stand-in library ---
+    UloOutcome Open();
+    UloOutcome Close();
+    UloOutcome GetOption(const QString& key, QString& value) const;
+    UloOutcome SetOption(const QString& key, const QString& value);
+    UloOutcome Calibrate();
+    UloOutcome TriggerMeasurement();
+    UloOutcome TriStimulus(std::array<float, 3>& values) const;
+    UloOutcome Spectrum(std::vector<float>& values) const;
+    UloOutcome MemoryDescriptor(ULO_MemoryDescriptor& descriptor) const;
+    UloOutcome ReadMemory(QByteArray& image) const;
+    UloOutcome SensorSamples(float integrationTime, std::vector<int32_t>& samples);
+    // Positions in metres along the ruler, one per integration time, of the
+    // last slide; waits for a slide under way to end.
+    UloOutcome RulerPositions(float integrationTime, std::vector<float>& positions);
+    // The program waits for the person (it registered an event handler).
+    void ProgramWaits();
+
+signals:
+    // Anything the panel shows has changed. Emitted on the changing thread.
+    void Changed();
+
+private:
+    struct Calibration
+    {
+        qint64 at = 0; // clock ms
+        Lab white;
+        int measurementsSince = 0;
+    };
+    struct Reading
+    {
+        Xyz xyz;
+        bool emission = false;
+    };
+    struct Stroke
+    {
+        quint64 number = 0;
+        double distance = 0; // metres
+        qint64 durationMs = 0;
+        bool done = false;
+        bool read = false;
+    };
+
+    // Guarded helpers (the lock is held).
+    UloOutcome CheckOpen() const;
+    UloOutcome NotPresent() const;
+    bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
+    bool LampFault() const;
+    // Takes the instrument's time; false when it was unplugged meanwhile.
+    bool Spend(qint64 ms);
+    // DisconnectNextStep: true when it fired (the caller answers 12 after
+    // the lock is released and the cable has come out).
+    bool DisconnectNow();
+    UloOutcome Disconnected();
+    std::optional<Calibration> ValidCalibration(const QString& mode) const;
+    Lab SurfaceUnderAperture() const;
+    Xyz LightUnderAperture() const;
+    int MeasuredIntegrationTime() const;
+    QString Serial() const;
+    void StartStroke(double distance, qint64 durationMs);
+    void Notify();
+
+    const TavioIdentity identity;
+    const std::function<void(uint32_t)> events;
+    BenchScheduler& scheduler;
+
+    mutable QMutex mutex; //!< Guards every member below.
+    QWaitCondition stateChanged; // presence, strokes
+    bool present = false;
+    std::string path;
+    QString table;
+    bool open = false;
+    TavioPlacement placement = TavioPlacement::WhiteTile;
+    std::map<TavioFault, bool> faults;
+    bool restorationRequested = false;
+    int precisionCalibrations = 0;
+
+    // Library settings of the session.
+    QString mode;
+    bool precision = false;
+    QString illumination;
+    QString observer;
+    QString colorSpace;
+    QString indicatorLed;
+    QString recognition;
+    QString wavelengthRenewal;
+    int emissionIndex = 0;
+    std::map<QString, Calibration> calibrations; // by measurement mode
+    std::optional<Reading> lastReading;
+    mutable SeededNoise noise;
+
+    // Counters.
+    quint32 spotCount;
+    quint32 scanCount;
+    quint32 darkCount;
+    double lampSeconds;
+
+    std::vector<Stroke> strokes; // the last few
+    quint64 strokeNumber = 0;
+};
+
+} // namespace Bench
+} // namespace Kalvex
