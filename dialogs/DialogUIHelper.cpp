@@ -93,6 +93,19 @@ void EventDialogUIHelper::ConnectEvent(QDialog* dialog)
 
 void EventDialogUIHelper::Event(int xEventType)
 {
+    if (xEventType == 0) {
+        // The dialog has just posted its stop request to the main window,
+        // which sets the test's abort flag when it handles it. The worker
+        // tells an abort from Continue by that flag, so it is woken only
+        // after the request has been handled.
+        QMetaObject::invokeMethod(this, [this, xEventType] { CallBack(xEventType); }, Qt::QueuedConnection);
+        return;
+    }
+    CallBack(xEventType);
+}
+
+void EventDialogUIHelper::CallBack(int xEventType)
+{
     EventCallback current;
     void* data;
     {

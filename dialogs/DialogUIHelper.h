@@ -94,6 +94,7 @@ private slots:
 
 private:
     void ConnectEvent(QDialog* dialog);
+    void CallBack(int xEventType);
 
     QMutex mutex; //!< Guards callback, userData and registrations: set on the worker, read on the GUI thread.
     EventCallback callback = nullptr;

@@ -85,8 +85,9 @@ EmissionDialog::EmissionDialog(QWidget* parent, DeviceType deviceType)
 
     setWindowFlags(Qt::Sheet);
     setWindowOpacity(1.0);
-    setWindowModality(Qt::WindowModal);
-    setModal(true);
+    // Blocks the whole application, not only the main window, while the
+    // screen is being measured.
+    setWindowModality(Qt::ApplicationModal);
 
     GuidedDialog::AddBackground(this, "EmissionMeasure.png", FallbackSize);
     const QPalette instructionPalette = GuidedDialog::InstructionPalette(palette());
