@@ -1,0 +1,14 @@
+#include "AppLog.h"
+#include "AppSettings.h"
+
+Q_LOGGING_CATEGORY(lcApp, "kalvex.app", QtInfoMsg)
+
+namespace Kalvex {
+namespace SettingsKey {
+
+const QString Language = QStringLiteral("language");
+const QString SavePath = QStringLiteral("savePath");
+const QString UpdateServer = QStringLiteral("UpdateServer");
+
+} // namespace SettingsKey
+} // namespace Kalvex

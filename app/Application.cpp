@@ -1,0 +1,100 @@
+#include "Application.h"
+
+#include "Languages.h"
+#include "MainWindow.h"
+#include "Version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace Kalvex {
+
+namespace {
+
+void ReportCrash(const char* what)
+{
+    if (what) {
+        std::printf("%s\n", QString("Sorry, '%1' crashed with an exception: %2")
+                                .arg("Kalvex", QString::fromLocal8Bit(what))
+                                .toLocal8Bit()
+                                .constData());
+    } else {
+        std::printf("Sorry, '%s' crashed with an unknown exception\n", "Kalvex");
+    }
+    std::fflush(stdout);
+}
+
+// Qt cannot carry an exception through its event loop; one thrown by a
+// handler is reported here and ends the program as one that reached main.
+class KalvexApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ReportCrash(e.what());
+        } catch (...) {
+            ReportCrash(nullptr);
+        }
+        QCoreApplication::exit(0);
+        return false;
+    }
+};
+
+} // namespace
+
+int RunApplication(int argc, char* argv[], const StartOptions& options)
+{
+    auto app = std::make_unique<KalvexApplication>(argc, argv);
+    QCoreApplication::setOrganizationName("Ombrix");
+    QCoreApplication::setOrganizationDomain("ombrix.com");
+    QCoreApplication::setApplicationName("Kalvex");
+    QCoreApplication::setApplicationVersion(ApplicationVersion());
+    try {
+        // Pictures, translations and help pages are found beside the program.
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        QTranslator translator;
+        Languages::SelectAtStartup(translator);
+        QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));
+
+        const QPixmap picture(QDir::current().absoluteFilePath("Images/About.png"));
+        auto* splash = new QSplashScreen(picture);
+        splash->showMessage(ApplicationVersion(), Qt::AlignLeft | Qt::AlignBottom, Qt::white);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+
+        // The splash stands while the event loop runs, so it keeps painting.
+        std::unique_ptr<MainWindow> window;
+        QTimer::singleShot(options.splashMs, app.get(), [&window, splash, &options] {
+            window = std::make_unique<MainWindow>();
+            window->show();
+            splash->finish(window.get());
+            if (options.onShown)
+                options.onShown(*window);
+        });
+        QObject::connect(app.get(), &QApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
+        app->exec();
+        window.reset();
+    } catch (const std::exception& e) {
+        ReportCrash(e.what());
+    } catch (...) {
+        ReportCrash(nullptr);
+    }
+    app.reset();
+    return 0;
+}
+
+} // namespace Kalvex

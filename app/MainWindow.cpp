@@ -1,0 +1,660 @@
+#include "MainWindow.h"
+
+#include "AboutDialog.h"
+#include "AppLog.h"
+#include "AppSettings.h"
+#include "DeviceListWidget.h"
+#include "DeviceManager.h"
+#include "DeviceTypes.h"
+#include "HelpPages.h"
+#include "Languages.h"
+#include "OmBitmapButton.h"
+#include "OmMessageBox.h"
+#include "ServiceGestures.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextEdit>
+#include <QTranslator>
+
+using Kalvex::SettingsKey::Language;
+using Kalvex::SettingsKey::SavePath;
+
+namespace {
+
+// The size the background picture is drawn for; used when it is missing.
+constexpr QSize kDesignSize(738, 570);
+const QColor kPanelColor(229, 229, 227);
+const QColor kPanelText(0, 54, 136);
+constexpr int kProgressRange = 1000;
+constexpr int kMinimumDevicesForScrollBar = 4;
+
+// A rectangle from the picture's inclusive left, top, right and bottom.
+QRect Span(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void SetPanelColors(QWidget* widget)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, kPanelColor);
+    p.setColor(QPalette::Window, kPanelColor);
+    p.setColor(QPalette::Text, kPanelText);
+    widget->setPalette(p);
+}
+
+QLabel* WhiteLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    return label;
+}
+
+// The command's text without its mnemonic, for tool tips.
+QString Plain(const QString& text)
+{
+    QString plain = text;
+    return plain.remove('&');
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      runs(this)
+{
+    deviceManager = new DeviceManager(this);
+    CreateActions();
+    CreateMenus();
+    CreateLayout();
+    ConnectRuns();
+
+    connect(deviceManager, &DeviceManager::DeviceEvent, deviceList, &DeviceListWidget::DeviceEvent);
+    connect(deviceManager, &DeviceManager::DeviceEvent, this, &MainWindow::DeviceEvent);
+    connect(deviceList, &DeviceListWidget::currentIndexChanged, this, &MainWindow::DeviceIndexChanged);
+    connect(deviceList, &DeviceListWidget::DoubleClick, startAction, &QAction::trigger);
+    connect(startButton, &OmBitmapButton::clicked, startAction, &QAction::trigger);
+    connect(supportButton, &OmBitmapButton::clicked, supportAction, &QAction::trigger);
+    connect(helpButton, &OmBitmapButton::clicked, helpAction, &QAction::trigger);
+
+    auto* gestures = new ServiceGestures(statusLabel);
+    connect(gestures, &ServiceGestures::serviceRevealed, this, &MainWindow::RevealService);
+    connect(gestures, &ServiceGestures::lampTestRevealed, this, &MainWindow::RevealLampTest);
+
+    qRegisterMetaType<Kalvex::TestExitStatus>("Kalvex::TestExitStatus");
+    DeviceEvent();
+    DeviceIndexChanged(deviceList->CurrentIndex());
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
+    QMetaObject::invokeMethod(this, "Autovane", Qt::QueuedConnection, Q_ARG(bool, false));
+    QMetaObject::invokeMethod(deviceManager, "StartListening", Qt::QueuedConnection);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateActions()
+{
+    startAction = new QAction(this);
+    connect(startAction, &QAction::triggered, this, qOverload<>(&MainWindow::StartTest));
+    stopAction = new QAction(this);
+    stopAction->setVisible(false);
+    stopAction->setEnabled(false);
+    connect(stopAction, &QAction::triggered, this, &MainWindow::StopTest);
+    saveLogAction = new QAction(this);
+    saveLogAction->setEnabled(false); // the empty log counts as saved
+    connect(saveLogAction, &QAction::triggered, this, qOverload<>(&MainWindow::SaveLogFile));
+    exitAction = new QAction(this);
+    exitAction->setMenuRole(QAction::QuitRole);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::Exit);
+
+    restoreAction = new QAction(this);
+    connect(restoreAction, &QAction::triggered, this, qOverload<>(&MainWindow::EmergencyRestore));
+    whiteTransferAction = new QAction(this);
+    connect(whiteTransferAction, &QAction::triggered, this, &MainWindow::StartGantroWhiteTransfer);
+    lampTestAction = new QAction(this);
+    connect(lampTestAction, &QAction::triggered, this, &MainWindow::StartTavioLongTermLampTest);
+    for (QAction* hidden : {restoreAction, whiteTransferAction, lampTestAction})
+        hidden->setVisible(false);
+
+    aboutAction = new QAction(this);
+    aboutAction->setMenuRole(QAction::AboutRole);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::About);
+    updateAction = new QAction(this);
+    connect(updateAction, &QAction::triggered, this, &MainWindow::OpenUpdate);
+    supportAction = new QAction(this);
+    connect(supportAction, &QAction::triggered, this, &MainWindow::OpenSupport);
+    helpAction = new QAction(this);
+    connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
+}
+
+void MainWindow::CreateMenus()
+{
+    fileMenu = menuBar()->addMenu(QString());
+    fileMenu->addAction(startAction);
+    fileMenu->addAction(stopAction);
+    fileMenu->addAction(saveLogAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAction);
+
+    serviceMenu = menuBar()->addMenu(QString());
+    serviceMenu->addAction(restoreAction);
+    serviceMenu->addAction(whiteTransferAction);
+    serviceMenu->addAction(lampTestAction);
+    // Nothing to offer until a gesture reveals a service command.
+    serviceMenu->menuAction()->setVisible(false);
+
+    languageMenu = menuBar()->addMenu(QString());
+    CreateLanguageMenu();
+
+    helpMenu = menuBar()->addMenu(QString());
+    helpMenu->addAction(aboutAction);
+    helpMenu->addAction(updateAction);
+    helpMenu->addAction(supportAction);
+    helpMenu->addAction(helpAction);
+}
+
+void MainWindow::CreateLanguageMenu()
+{
+    const QString stored = QSettings().value(Language, Kalvex::Languages::SystemLocaleName()).toString();
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const Kalvex::Languages::Entry& entry : Kalvex::Languages::Available()) {
+        QAction* action = languageMenu->addAction(entry.label);
+        action->setCheckable(true);
+        action->setData(entry.code);
+        group->addAction(action);
+        const QString code = entry.code;
+        connect(action, &QAction::triggered, this, [this, code] { LanguageChangeMenuItem_triggered(code); });
+        if (code == "en") {
+            action->setChecked(true);
+        } else if (stored.contains(code)) {
+            LanguageChangeMenuItem_triggered(code);
+            action->setChecked(true);
+        }
+    }
+}
+
+void MainWindow::CreateLayout()
+{
+    const QPixmap picture(QDir::current().absoluteFilePath("Images/MainWindow.png"));
+    if (picture.isNull())
+        qCWarning(lcApp) << "The main window's picture is missing";
+    background = new QLabel(this);
+    background->setPixmap(picture);
+    background->setFixedSize(picture.isNull() ? kDesignSize : picture.size());
+    setCentralWidget(background);
+    setFixedSize(background->size());
+
+    // Controls sit on the picture, so their positions are the picture's.
+    deviceArea = new QScrollArea(background);
+    deviceList = new DeviceListWidget(deviceManager);
+    deviceArea->setGeometry(Span(76, 36, 75 + 3 * DeviceListWidget::ItemWidth, 35 + DeviceListWidget::ItemHeight));
+    deviceArea->setFrameStyle(QFrame::NoFrame | QFrame::Sunken);
+    deviceArea->setLineWidth(0);
+    deviceArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    deviceArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SetPanelColors(deviceArea);
+    SetPanelColors(deviceArea->viewport());
+    deviceArea->viewport()->setAutoFillBackground(true);
+    // The row grows by 10 pixels for the scroll bar; a slim bar fits there.
+    deviceArea->horizontalScrollBar()->setStyleSheet(
+        "QScrollBar:horizontal { height: 10px; background: #d5d5d3; border: none; margin: 0; }"
+        "QScrollBar::handle:horizontal { background: #8fa6c0; min-width: 24px; border-radius: 4px; margin: 1px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }");
+    deviceArea->setWidget(deviceList);
+    deviceList->addAction(startAction);
+    deviceList->addAction(restoreAction);
+    deviceList->addAction(whiteTransferAction);
+
+    helpButton = new OmBitmapButton(background, "buttonHelp");
+    helpButton->setGeometry(Span(602, 86, 660, 105));
+    supportButton = new OmBitmapButton(background, "buttonSupport");
+    supportButton->setGeometry(Span(602, 125, 660, 144));
+    startButton = new OmBitmapButton(background, "buttonStart");
+    startButton->setGeometry(Span(77, 158, 115, 184));
+
+    resultPicture = new QLabel(background);
+    resultPicture->setGeometry(Span(130, 162, 149, 181));
+    statusLabel = WhiteLabel(background);
+    statusLabel->setGeometry(Span(160, 165, 659, 181));
+    singleLabel = WhiteLabel(background);
+    singleLabel->setGeometry(Span(92, 212, 374, 228));
+    overallLabel = WhiteLabel(background);
+    overallLabel->setGeometry(Span(358, 212, 640, 228));
+    overallLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    singleBar = new QProgressBar(background);
+    singleBar->setGeometry(Span(92, 238, 354, 253));
+    singleBar->setTextVisible(false);
+    overallBar = new QProgressBar(background);
+    overallBar->setGeometry(Span(378, 238, 640, 253));
+    overallBar->setTextVisible(false);
+
+    logView = new QTextEdit(background);
+    logView->setGeometry(Span(76, 285, 661, 536));
+    logView->setReadOnly(true);
+    logView->setFrameStyle(QFrame::NoFrame);
+    SetPanelColors(logView);
+}
+
+void MainWindow::ConnectRuns()
+{
+    connect(&runs, &RunController::progressOverallValue, overallBar, &QProgressBar::setValue);
+    connect(&runs, &RunController::progressSingleValue, singleBar, &QProgressBar::setValue);
+    connect(&runs, &RunController::progressOverallMaximum, overallBar, &QProgressBar::setMaximum);
+    connect(&runs, &RunController::progressSingleMaximum, singleBar, &QProgressBar::setMaximum);
+    connect(&runs, &RunController::suiteName, this, &MainWindow::setSuiteName);
+    connect(&runs, &RunController::singleStepName, singleLabel, &QLabel::setText);
+    connect(&runs, &RunController::log, this, &MainWindow::Log);
+    connect(&runs, &RunController::logTitle, &logger, &Logger::SetTitle);
+    connect(&runs, &RunController::finished, this, &MainWindow::TestDone);
+    connect(this, &MainWindow::Abort, &runs, &RunController::RequestAbort, Qt::DirectConnection);
+}
+
+QString MainWindow::WelcomeText() const
+{
+    QString text = tr("This application performs a functionality check of your Ombrix Ulo color measurement "
+                      "instrument.")
+                   + "\n\n"
+                   + tr("Please connect your instrument, and press the Start button. During the testing procedure "
+                        "you will be prompted to operate your instrument.")
+                   + "\n\n" + tr("Please follow the instructions carefully.") + "\n"
+                   + tr("Quit any other applications that may use your Ombrix Ulo instrument.") + "\n"
+                   + tr("Refer to the application help for additional information about the test and "
+                        "instructions in case of a test failure.")
+                   + "\n\n" + tr("Supported instruments:") + "\n";
+    for (const QString& family : {tr(" - Tavio"), tr(" - Gantro"), tr(" - Rolvo"), tr(" - Lumeno 1 & 2"),
+                                  tr(" - Dialto, white and black edition")})
+        text += family + "\n";
+    return text + "\n";
+}
+
+void MainWindow::LanguageChange()
+{
+    setWindowTitle(tr("Kalvex", "Application name, Window title"));
+    fileMenu->setTitle(tr("&File", "Menu title"));
+    serviceMenu->setTitle(tr("Service", "Menu title"));
+    languageMenu->setTitle(tr("&Language", "Menu title"));
+    helpMenu->setTitle(tr("&Help", "Menu title"));
+
+    startAction->setText(tr("&Start Test", "Menu item"));
+    startAction->setShortcut(QKeySequence(tr("Ctrl+R", "shortcut for command 'Start Test'")));
+    stopAction->setText(tr("&Stop Test"));
+    saveLogAction->setText(tr("Save &Log As..."));
+    saveLogAction->setShortcut(QKeySequence(tr("Ctrl+S", "shortcut for command 'Save Log As...'")));
+    exitAction->setText(tr("E&xit", "Menu item"));
+    restoreAction->setText(tr("Emergency Restore"));
+    whiteTransferAction->setText(tr("Gantro White Transfer"));
+    lampTestAction->setText(tr("Tavio long-term lamp tests"));
+    aboutAction->setText(tr("&About"));
+    updateAction->setText(tr("Check for &Update..."));
+    supportAction->setText(tr("&Support", "Menu item and toolbar"));
+    helpAction->setText(tr("&Help"));
+
+    startButton->setToolTip(Plain(startAction->text()));
+    supportButton->setToolTip(Plain(supportAction->text()));
+    helpButton->setToolTip(Plain(helpAction->text()));
+
+    FitToMenuBar();
+    ShowWelcome(true);
+}
+
+void MainWindow::ResetProgress()
+{
+    overallLabel->setText(tr("Overall test"));
+    singleLabel->setText(tr("Single test"));
+    for (QProgressBar* bar : {overallBar, singleBar}) {
+        bar->setRange(0, kProgressRange);
+        bar->reset();
+    }
+}
+
+void MainWindow::ShowWelcome(bool withText)
+{
+    if (withText) {
+        logView->setPlainText(WelcomeText());
+        shownLogLength = -1;
+    }
+    resultPicture->clear();
+    statusLabel->setText(tr("Welcome to %1").arg("Kalvex"));
+    ResetProgress();
+}
+
+void MainWindow::SetRunningCommands(bool isRunning)
+{
+    startButton->setEnabled(!isRunning);
+    stopAction->setVisible(isRunning);
+    stopAction->setEnabled(isRunning);
+    startAction->setVisible(!isRunning);
+    for (QAction* action : {saveLogAction, aboutAction, restoreAction, whiteTransferAction, lampTestAction})
+        action->setEnabled(!isRunning);
+    for (QMenu* menu : {serviceMenu, languageMenu, helpMenu})
+        menu->setEnabled(!isRunning);
+}
+
+void MainWindow::RevealService()
+{
+    restoreAction->setVisible(true);
+    whiteTransferAction->setVisible(true);
+    serviceMenu->menuAction()->setVisible(true);
+}
+
+void MainWindow::RevealLampTest()
+{
+    lampTestAction->setVisible(true);
+    serviceMenu->menuAction()->setVisible(true);
+    deviceList->SetEnableToolTip(true);
+}
+
+bool MainWindow::CurrentDevice(int* type, QString* path) const
+{
+    const QList<DeviceEntry> list = deviceManager->Devices();
+    const int index = deviceList->CurrentIndex();
+    if (index < 0 || index >= list.size())
+        return false;
+    *type = list.at(index).type;
+    *path = list.at(index).usbPath;
+    return true;
+}
+
+void MainWindow::StartTest()
+{
+    int type = 0;
+    QString path;
+    if (CurrentDevice(&type, &path))
+        StartTest(type, path);
+}
+
+void MainWindow::StartTest(int xDeviceType, QString xPath)
+{
+    switch (xDeviceType) {
+    case DeviceTypes::Tavio:
+    case DeviceTypes::Vistro: SetupTestThread("StartTestTavio", xPath); break;
+    case DeviceTypes::Gantro:
+    case DeviceTypes::GantroWithTavio: SetupTestThread("StartTestGantro", xPath); break;
+    case DeviceTypes::Dialto: SetupTestThread("StartTestDialto", xPath); break;
+    case DeviceTypes::Rolvo: SetupTestThread("StartTestRolvo", xPath); break;
+    case DeviceTypes::Lumeno: SetupTestThread("StartTestLumeno2", xPath); break;
+    default: break;
+    }
+}
+
+void MainWindow::StopTest()
+{
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(StopRequestEvent)));
+}
+
+void MainWindow::EmergencyRestore()
+{
+    int type = 0;
+    QString path;
+    if (CurrentDevice(&type, &path))
+        EmergencyRestore(type, path);
+}
+
+void MainWindow::EmergencyRestore(int xDeviceType, QString xPath)
+{
+    if (xDeviceType == DeviceTypes::Tavio || xDeviceType == DeviceTypes::Vistro)
+        SetupTestThread("StartEmergencyRestoreTavio", xPath);
+}
+
+void MainWindow::StartGantroWhiteTransfer()
+{
+    int type = 0;
+    QString path;
+    if (CurrentDevice(&type, &path) && (type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio))
+        SetupTestThread("StartGantroWhiteTransfer", path);
+}
+
+void MainWindow::StartTavioLongTermLampTest()
+{
+    int type = 0;
+    QString path;
+    if (CurrentDevice(&type, &path) && (type == DeviceTypes::Tavio || type == DeviceTypes::Vistro))
+        SetupTestThread("StartTavioLongTermLampTest", path);
+}
+
+void MainWindow::Exit()
+{
+    close();
+}
+
+void MainWindow::About()
+{
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+}
+
+void MainWindow::DeviceEvent()
+{
+    const int count = deviceManager->Devices().size();
+    if (!running) {
+        startAction->setEnabled(count > 0);
+        startButton->setEnabled(count > 0);
+    }
+    const int height = DeviceListWidget::ItemHeight + (count >= kMinimumDevicesForScrollBar ? 10 : 0);
+    deviceArea->resize(deviceArea->width(), height);
+}
+
+void MainWindow::DeviceIndexChanged(int xIndex)
+{
+    const QList<DeviceEntry> list = deviceManager->Devices();
+    const int type = !running && xIndex >= 0 && xIndex < list.size() ? list.at(xIndex).type : DeviceTypes::Unknown;
+    const bool tavio = type == DeviceTypes::Tavio || type == DeviceTypes::Vistro;
+    const bool gantro = type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio;
+    restoreAction->setEnabled(tavio);
+    lampTestAction->setEnabled(tavio);
+    whiteTransferAction->setEnabled(gantro);
+    if (type != DeviceTypes::Unknown) {
+        // Keep the chosen tile in view, also when the list moved the choice.
+        const int center = xIndex * DeviceListWidget::ItemWidth + DeviceListWidget::ItemWidth / 2;
+        deviceArea->ensureVisible(center, DeviceListWidget::ItemHeight / 2, DeviceListWidget::ItemWidth / 2, 0);
+    }
+}
+
+void MainWindow::OpenPage(const QString& path)
+{
+    if (Kalvex::HelpPages::Open(path))
+        return;
+    auto* box = new OmMessageBox(this, tr("The page could not be opened"),
+                                 tr("\"%1\" is missing, or no program to show it was found.")
+                                     .arg(QDir::toNativeSeparators(Kalvex::HelpPages::AbsolutePath(path))));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MainWindow::OpenHelp()
+{
+    const QString language = QSettings().value(Language, "en").toString();
+    OpenPage(Kalvex::HelpPages::HelpPath(language));
+}
+
+void MainWindow::OpenSupport()
+{
+    OpenPage(Kalvex::HelpPages::SupportPath(tr("support.html", "path to support file")));
+}
+
+void MainWindow::OpenUpdate()
+{
+    Autovane(true);
+}
+
+void MainWindow::Autovane(bool notify)
+{
+    updates.Run(this, notify);
+}
+
+void MainWindow::SetupTestThread(const char* xMemberFunc, QString xPath)
+{
+    if (running)
+        return;
+    // The list stays still during the run; TestDone lists the devices anew.
+    deviceManager->StopListening();
+    ShowWelcome(false);
+    SetRunningCommands(true);
+    logger.Reset();
+    shownLogLength = -1;
+    running = true;
+    runs.SetupTestThread(xMemberFunc, xPath);
+}
+
+void MainWindow::setSuiteName(QString xUser, QString xDeveloper)
+{
+    statusLabel->setText(xUser);
+    Log(xUser + "\n", xDeveloper + "\n");
+}
+
+void MainWindow::Log(QString xUser, QString xDeveloper)
+{
+    const qsizetype before = logger.UserText().size();
+    logger.Add(xUser, xDeveloper);
+    // Appending keeps long runs cheap; the view is rebuilt only when it
+    // shows something other than this log.
+    if (shownLogLength == before) {
+        logView->moveCursor(QTextCursor::End);
+        logView->insertPlainText(xUser);
+    } else {
+        logView->setPlainText(logger.UserText());
+    }
+    shownLogLength = logger.UserText().size();
+    logView->moveCursor(QTextCursor::End);
+    logView->ensureCursorVisible();
+}
+
+void MainWindow::TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle)
+{
+    const QString picture = xStatus == Kalvex::Passed ? "Images/TestPass.png" : "Images/TestFail.png";
+    resultPicture->setPixmap(QPixmap(QDir::current().absoluteFilePath(picture)));
+    ResetProgress();
+    SetRunningCommands(false);
+    statusLabel->setText(xTestTitle);
+    running = false;
+    deviceManager->StartListening();
+    // The list was emptied and fills again as the devices are found.
+    deviceList->DeviceEvent();
+    DeviceEvent();
+    DeviceIndexChanged(deviceList->CurrentIndex());
+}
+
+void MainWindow::SaveLogFile()
+{
+    const QString name = Logger::ProposedFileName(logger.Title(), windowTitle(), QDate::currentDate());
+    auto* dialog = new QFileDialog(this, Qt::Sheet);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix("log");
+    dialog->setNameFilter(tr("Log (*.log)"));
+    dialog->setDirectory(QSettings().value(SavePath).toString());
+    dialog->selectFile(name);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A cancelled dialog ends the attempt to close with saving.
+    connect(dialog, &QDialog::rejected, this, [this] { exitAfterSave = false; });
+    dialog->open(this, SLOT(SaveLogFile(QString)));
+}
+
+void MainWindow::SaveLogFile(const QString& fileName)
+{
+    if (!fileName.isEmpty())
+        QSettings().setValue(SavePath, QFileInfo(fileName).absolutePath());
+    if (fileName.isNull())
+        return;
+    QString error;
+    if (!logger.Save(fileName, &error)) {
+        // The log stays unsaved, and a close that waited for it stays off.
+        exitAfterSave = false;
+        auto* box = new OmMessageBox(this, tr("The report could not be saved"),
+                                     tr("Writing \"%1\" failed: %2").arg(QDir::toNativeSeparators(fileName), error));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    if (exitAfterSave)
+        close();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        LanguageChange();
+        return QMainWindow::event(event);
+    }
+    if (event->type() == QEvent::Type(StopRequestEvent)) {
+        emit Abort();
+        if (running) {
+            statusLabel->setText(tr("Aborting..."));
+            overallBar->setRange(0, 0);
+            singleBar->setRange(0, 0);
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (running) {
+        event->ignore();
+        return;
+    }
+    if (logger.IsSaved()) {
+        event->accept();
+        return;
+    }
+    OmMessageBox box(this, tr("Test report was not saved"),
+                     tr("Do you want to save the result of the test in a report before exiting?"),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes) {
+        exitAfterSave = true;
+        event->ignore();
+        SaveLogFile();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitToMenuBar();
+}
+
+void MainWindow::FitToMenuBar()
+{
+    // The picture keeps its size below the menu bar, whose height depends on
+    // its font and texts (so also on the language); before the first texts
+    // arrive its size hint is already what the layout will give it.
+    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    setFixedHeight(background->height() + menuHeight);
+}
+
+void MainWindow::LanguageChangeMenuItem_triggered(const QString& language)
+{
+    Kalvex::Languages::RemoveStartupTranslator();
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    translator = new QTranslator(this);
+    if (!Kalvex::Languages::Load(*translator, language))
+        qCWarning(lcApp) << "No translation for" << language;
+    QCoreApplication::installTranslator(translator);
+    QSettings().setValue(Language, language);
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Logger.h"
+#include "RunController.h"
+#include "TestExitStatus.h"
+#include "UpdateCheck.h"
+
+#include <QMainWindow>
+
+class DeviceListWidget;
+class DeviceManager;
+class OmBitmapButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QTextEdit;
+class QTranslator;
+
+// The program's only top-level window: a background picture with the device
+// list, the Start, Help and Support buttons, the result, status and progress
+// of a run and its log. It owns the device manager, the report (Logger) and
+// the run set-up (RunController), and the menus File, Service (revealed by
+// gestures on the status label), Language and Help.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // The stop request that dialogs post to their parent window.
+    static constexpr int StopRequestEvent = 1005; // QEvent::User + 5
+
+    bool IsRunning() const { return running; }
+    DeviceManager* Manager() const { return deviceManager; }
+    const Logger& Report() const { return logger; }
+
+signals:
+    void Abort();
+
+public slots:
+    void StartTest();
+    void StartTest(int xDeviceType, QString xPath);
+    void StopTest();
+    void EmergencyRestore();
+    void EmergencyRestore(int xDeviceType, QString xPath);
+    void StartGantroWhiteTransfer();
+    void StartTavioLongTermLampTest();
+    void SaveLogFile();
+    void SaveLogFile(const QString& fileName);
+    void DeviceEvent();
+    void DeviceIndexChanged(int xIndex);
+    void OpenSupport();
+    void OpenHelp();
+    void OpenUpdate();
+    void SetupTestThread(const char* xMemberFunc, QString xPath);
+    void setSuiteName(QString xUser, QString xDeveloper);
+    void Log(QString xUser, QString xDeveloper);
+    void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);
+
+protected slots:
+    virtual void Exit();
+    virtual void About();
+    virtual void LanguageChangeMenuItem_triggered(const QString& language);
+
+public:
+    // Sets every text of the window in the current language and shows the
+    // welcome state.
+    Q_INVOKABLE void LanguageChange();
+    Q_INVOKABLE void Autovane(bool notify);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLanguageMenu();
+    void CreateLayout();
+    void ConnectRuns();
+    void FitToMenuBar();
+    void ResetProgress();
+    void ShowWelcome(bool withText);
+    void SetRunningCommands(bool isRunning);
+    void RevealService();
+    void RevealLampTest();
+    // The entry chosen in the device list, if the index names one.
+    bool CurrentDevice(int* type, QString* path) const;
+    void OpenPage(const QString& path);
+    QString WelcomeText() const;
+
+    QLabel* background = nullptr;
+    QLabel* resultPicture = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* singleLabel = nullptr;
+    QLabel* overallLabel = nullptr;
+    QScrollArea* deviceArea = nullptr;
+    DeviceListWidget* deviceList = nullptr;
+    QProgressBar* overallBar = nullptr;
+    QProgressBar* singleBar = nullptr;
+    QTextEdit* logView = nullptr;
+    OmBitmapButton* startButton = nullptr;
+    OmBitmapButton* supportButton = nullptr;
+    OmBitmapButton* helpButton = nullptr;
+
+    QAction* startAction = nullptr;
+    QAction* stopAction = nullptr;
+    QAction* saveLogAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* restoreAction = nullptr;
+    QAction* whiteTransferAction = nullptr;
+    QAction* lampTestAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* updateAction = nullptr;
+    QAction* supportAction = nullptr;
+    QAction* helpAction = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* serviceMenu = nullptr;
+    QMenu* languageMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+
+    QTranslator* translator = nullptr;
+    Logger logger;
+    RunController runs;
+    UpdateCheck updates;
+    bool running = false;
+    bool exitAfterSave = false;
+    // How much of the logger's user text the log view shows; -1 while it
+    // shows something else (the welcome text, an earlier run).
+    qsizetype shownLogLength = -1;
+    DeviceManager* deviceManager = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// Helpers of the application tests: the modal boxes and dialogs that the
+// window opens, found and answered without a person.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace AppTest {
+
+// The message box on screen now, if any.
+inline QMessageBox* VisibleMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+inline QFileDialog* VisibleFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Answers the next message box with the given button, from inside the modal
+// loop that shows it; gives up after timeoutMs. *text receives the box's
+// text and informative text.
+inline void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr,
+                                 int timeoutMs = 5000)
+{
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, button, text, timeoutMs] {
+        QMessageBox* box = VisibleMessageBox();
+        if (box || elapsed->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+        }
+        if (!box)
+            return;
+        if (text)
+            *text = box->text() + "\n" + box->informativeText();
+        if (QAbstractButton* clicked = box->button(button))
+            clicked->click();
+        else
+            box->reject();
+    });
+    timer->start(20);
+}
+
+} // namespace AppTest

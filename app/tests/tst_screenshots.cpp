@@ -1,0 +1,74 @@
+// Renders the main window (idle with the bench's instruments, after a failed
+// run) and the About dialog to PNG files in <build>/screenshots, so that a
+// person can look at them.
+
+#include "AboutDialog.h"
+#include "AppTestSupport.h"
+#include "DeviceManager.h"
+#include "MainWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+class ScreenshotTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QDir output;
+
+    void Save(QWidget* widget, const QString& name)
+    {
+        const QString path = output.filePath(name);
+        QVERIFY2(widget->grab().save(path), qPrintable(path));
+        qInfo().noquote() << "Wrote" << QDir::toNativeSeparators(path);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        output = QDir(QCoreApplication::applicationDirPath() + "/../screenshots");
+        QVERIFY(output.mkpath("."));
+    }
+
+    void mainWindowIdleWithDevices()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The default bench lists six instruments.
+        QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);
+        QTest::qWait(100);
+        Save(&window, "MainWindow-idle.png");
+    }
+
+    void mainWindowAfterFailedRun()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);
+        // Without the family libraries every start ends as a missing device:
+        // the run asks the person to connect the instrument, then fails.
+        AppTest::AnswerNextMessageBox(QMessageBox::Ok);
+        QMetaObject::invokeMethod(&window, "StartTest");
+        QTRY_VERIFY_WITH_TIMEOUT(window.IsRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);
+        QTest::qWait(100);
+        Save(&window, "MainWindow-failed-run.png");
+    }
+
+    void aboutDialog()
+    {
+        AboutDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Save(&dialog, "About.png");
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "tst_screenshots.moc"

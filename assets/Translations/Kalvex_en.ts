@@ -1,0 +1,917 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About %1</source>
+        <comment>where %1 could be &apos;Kalvex&apos;</comment>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>%1 application version</comment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2009-2026 Ombrix</source>
+        <translation>Copyright © 2009-2026 Ombrix</translation>
+    </message>
+    <message>
+        <source>All rights reserved.</source>
+        <translation>All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Made by</source>
+        <translation>Made by</translation>
+    </message>
+    <message>
+        <source>Mara Lindqvist, instrument tests</source>
+        <translation>Mara Lindqvist, instrument tests</translation>
+    </message>
+    <message>
+        <source>Tomasz Brandt, application and devices</source>
+        <translation>Tomasz Brandt, application and devices</translation>
+    </message>
+    <message>
+        <source>Ines Okafor, pictures and help</source>
+        <translation>Ines Okafor, pictures and help</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>No device connected</source>
+        <translation>No device connected</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceManager</name>
+    <message>
+        <source>Tavio</source>
+        <translation>Tavio</translation>
+    </message>
+    <message>
+        <source>Vistro</source>
+        <translation>Vistro</translation>
+    </message>
+    <message>
+        <source>Gantro</source>
+        <translation>Gantro</translation>
+    </message>
+    <message>
+        <source>Dialto</source>
+        <translation>Dialto</translation>
+    </message>
+    <message>
+        <source>Rolvo</source>
+        <translation>Rolvo</translation>
+    </message>
+    <message>
+        <source>Lumeno</source>
+        <translation>Lumeno</translation>
+    </message>
+</context>
+<context>
+    <name>EmissionDialog</name>
+    <message>
+        <source>Please place your Tavio instrument on the screen for emission measurements.</source>
+        <translation>Please place your Tavio instrument on the screen for emission measurements.</translation>
+    </message>
+    <message>
+        <source>Please prepare your Dialto for emission measurement. Make sure that:
+- the instrument is in its protective case
+- the sliding door is open
+- the instrument is hanging on the monitor
+- the dial is in the down position.
+
+Click below to continue the test.</source>
+        <translation>Please prepare your Dialto for emission measurement. Make sure that:
+- the instrument is in its protective case
+- the sliding door is open
+- the instrument is hanging on the monitor
+- the dial is in the down position.
+
+Click below to continue the test.</translation>
+    </message>
+    <message>
+        <source>Please place your Lumeno instrument on the screen for emission measurements.</source>
+        <translation>Please place your Lumeno instrument on the screen for emission measurements.</translation>
+    </message>
+</context>
+<context>
+    <name>EmissionTest</name>
+    <message>
+        <source>White measurement</source>
+        <translation>White measurement</translation>
+    </message>
+    <message>
+        <source>Gray measurement</source>
+        <translation>Gray measurement</translation>
+    </message>
+    <message>
+        <source>Black measurement</source>
+        <translation>Black measurement</translation>
+    </message>
+    <message>
+        <source>Red measurement</source>
+        <translation>Red measurement</translation>
+    </message>
+    <message>
+        <source>Green measurement</source>
+        <translation>Green measurement</translation>
+    </message>
+    <message>
+        <source>Blue measurement</source>
+        <translation>Blue measurement</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>My locale</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>My language</source>
+        <translation>English</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>This application performs a functionality check of your Ombrix Ulo color measurement instrument.</source>
+        <translation>This application performs a functionality check of your Ombrix Ulo color measurement instrument.</translation>
+    </message>
+    <message>
+        <source>Please connect your instrument, and press the Start button. During the testing procedure you will be prompted to operate your instrument.</source>
+        <translation>Please connect your instrument, and press the Start button. During the testing procedure you will be prompted to operate your instrument.</translation>
+    </message>
+    <message>
+        <source>Please follow the instructions carefully.</source>
+        <translation>Please follow the instructions carefully.</translation>
+    </message>
+    <message>
+        <source>Quit any other applications that may use your Ombrix Ulo instrument.</source>
+        <translation>Quit any other applications that may use your Ombrix Ulo instrument.</translation>
+    </message>
+    <message>
+        <source>Refer to the application help for additional information about the test and instructions in case of a test failure.</source>
+        <translation>Refer to the application help for additional information about the test and instructions in case of a test failure.</translation>
+    </message>
+    <message>
+        <source>Supported instruments:</source>
+        <translation>Supported instruments:</translation>
+    </message>
+    <message>
+        <source> - Tavio</source>
+        <translation> - Tavio</translation>
+    </message>
+    <message>
+        <source> - Gantro</source>
+        <translation> - Gantro</translation>
+    </message>
+    <message>
+        <source> - Rolvo</source>
+        <translation> - Rolvo</translation>
+    </message>
+    <message>
+        <source> - Lumeno 1 &amp; 2</source>
+        <translation> - Lumeno 1 &amp; 2</translation>
+    </message>
+    <message>
+        <source> - Dialto, white and black edition</source>
+        <translation> - Dialto, white and black edition</translation>
+    </message>
+    <message>
+        <source>Kalvex</source>
+        <comment>Application name, Window title</comment>
+        <translation>Kalvex</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <comment>Menu title</comment>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <comment>Menu title</comment>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <comment>Menu title</comment>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <comment>Menu title</comment>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Start Test</source>
+        <comment>Menu item</comment>
+        <translation>&amp;Start Test</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <comment>shortcut for command &apos;Start Test&apos;</comment>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>&amp;Stop Test</source>
+        <translation>&amp;Stop Test</translation>
+    </message>
+    <message>
+        <source>Save &amp;Log As...</source>
+        <translation>Save &amp;Log As...</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <comment>shortcut for command &apos;Save Log As...&apos;</comment>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <comment>Menu item</comment>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Emergency Restore</source>
+        <translation>Emergency Restore</translation>
+    </message>
+    <message>
+        <source>Gantro White Transfer</source>
+        <translation>Gantro White Transfer</translation>
+    </message>
+    <message>
+        <source>Tavio long-term lamp tests</source>
+        <translation>Tavio long-term lamp tests</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Update...</source>
+        <translation>Check for &amp;Update...</translation>
+    </message>
+    <message>
+        <source>&amp;Support</source>
+        <comment>Menu item and toolbar</comment>
+        <translation>&amp;Support</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Overall test</source>
+        <translation>Overall test</translation>
+    </message>
+    <message>
+        <source>Single test</source>
+        <translation>Single test</translation>
+    </message>
+    <message>
+        <source>Welcome to %1</source>
+        <translation>Welcome to %1</translation>
+    </message>
+    <message>
+        <source>The page could not be opened</source>
+        <translation>The page could not be opened</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing, or no program to show it was found.</source>
+        <translation>&quot;%1&quot; is missing, or no program to show it was found.</translation>
+    </message>
+    <message>
+        <source>support.html</source>
+        <comment>path to support file</comment>
+        <translation>Help/Support_en.html</translation>
+    </message>
+    <message>
+        <source>Log (*.log)</source>
+        <translation>Log (*.log)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved</source>
+        <translation>The report could not be saved</translation>
+    </message>
+    <message>
+        <source>Writing &quot;%1&quot; failed: %2</source>
+        <translation>Writing &quot;%1&quot; failed: %2</translation>
+    </message>
+    <message>
+        <source>Aborting...</source>
+        <translation>Aborting...</translation>
+    </message>
+    <message>
+        <source>Test report was not saved</source>
+        <translation>Test report was not saved</translation>
+    </message>
+    <message>
+        <source>Do you want to save the result of the test in a report before exiting?</source>
+        <translation>Do you want to save the result of the test in a report before exiting?</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>SingleTest</name>
+    <message>
+        <source>Please disconnect the instrument, reconnect it and try again. Contact Ombrix Customer Service if this doesn&apos;t solve the issue.</source>
+        <translation>Please disconnect the instrument, reconnect it and try again. Contact Ombrix Customer Service if this doesn&apos;t solve the issue.</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Successful</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+</context>
+<context>
+    <name>TestIntro</name>
+    <message>
+        <source>General Information</source>
+        <translation>General Information</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Date and Time</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>Application version</source>
+        <translation>Application version</translation>
+    </message>
+    <message>
+        <source>: %1, %2-bit</source>
+        <translation>: %1, %2-bit</translation>
+    </message>
+    <message>
+        <source>SDK version %1</source>
+        <translation>SDK version %1</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>Platform</translation>
+    </message>
+</context>
+<context>
+    <name>TestMissing</name>
+    <message>
+        <source>No Instrument</source>
+        <translation>No Instrument</translation>
+    </message>
+    <message>
+        <source>No %1 connected</source>
+        <translation>No %1 connected</translation>
+    </message>
+    <message>
+        <source>Please make sure your %1 is properly connected to the computer.</source>
+        <translation>Please make sure your %1 is properly connected to the computer.</translation>
+    </message>
+</context>
+<context>
+    <name>TestSuiteMissingDevice</name>
+    <message>
+        <source>No %1 instrument found</source>
+        <translation>No %1 instrument found</translation>
+    </message>
+</context>
+<context>
+    <name>TestThread</name>
+    <message>
+        <source>Tavio</source>
+        <comment>device name</comment>
+        <translation>Tavio</translation>
+    </message>
+    <message>
+        <source>Gantro</source>
+        <comment>device name</comment>
+        <translation>Gantro</translation>
+    </message>
+    <message>
+        <source>Rolvo</source>
+        <comment>device name</comment>
+        <translation>Rolvo</translation>
+    </message>
+    <message>
+        <source>Dialto</source>
+        <comment>device name</comment>
+        <translation>Dialto</translation>
+    </message>
+    <message>
+        <source>Lumeno2</source>
+        <comment>device name</comment>
+        <translation>Lumeno2</translation>
+    </message>
+    <message>
+        <source>Tip:
+%1</source>
+        <translation>Tip:
+%1</translation>
+    </message>
+    <message>
+        <source>Repeating test...</source>
+        <translation>Repeating test...</translation>
+    </message>
+    <message>
+        <source>Do you want to repeat this test?</source>
+        <translation>Do you want to repeat this test?</translation>
+    </message>
+    <message>
+        <source>Test failed</source>
+        <translation>Test failed</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>PASS</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>FAIL</translation>
+    </message>
+    <message>
+        <source>ABORT</source>
+        <translation>ABORT</translation>
+    </message>
+    <message>
+        <source>Unknown Test</source>
+        <translation>Unknown Test</translation>
+    </message>
+</context>
+<context>
+    <name>UloDialog</name>
+    <message>
+        <source>Abort</source>
+        <comment>buttontext</comment>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>UloSingleTest</name>
+    <message>
+        <source>No error</source>
+        <translation>No error</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Instrument is already in use</source>
+        <translation>Instrument is already in use</translation>
+    </message>
+    <message>
+        <source>USB power problem</source>
+        <translation>USB power problem</translation>
+    </message>
+    <message>
+        <source>Insufficient movement</source>
+        <translation>Insufficient movement</translation>
+    </message>
+    <message>
+        <source>Excessive movement</source>
+        <translation>Excessive movement</translation>
+    </message>
+    <message>
+        <source>Early scan start</source>
+        <translation>Early scan start</translation>
+    </message>
+    <message>
+        <source>Instrument not moved</source>
+        <translation>Instrument not moved</translation>
+    </message>
+    <message>
+        <source>Instrument corrupted</source>
+        <translation>Instrument corrupted</translation>
+    </message>
+    <message>
+        <source>Wavelength shift</source>
+        <translation>Wavelength shift</translation>
+    </message>
+    <message>
+        <source>Button pressed</source>
+        <translation>Button pressed</translation>
+    </message>
+    <message>
+        <source>Button not pressed</source>
+        <translation>Button not pressed</translation>
+    </message>
+    <message>
+        <source>Position not reached</source>
+        <translation>Position not reached</translation>
+    </message>
+    <message>
+        <source>Illegal position</source>
+        <translation>Illegal position</translation>
+    </message>
+    <message>
+        <source>Tavio not mounted properly on Gantro</source>
+        <translation>Tavio not mounted properly on Gantro</translation>
+    </message>
+    <message>
+        <source>Gantro white tile dirty</source>
+        <translation>Gantro white tile dirty</translation>
+    </message>
+    <message>
+        <source>Tavio button pressed</source>
+        <translation>Tavio button pressed</translation>
+    </message>
+    <message>
+        <source>Tavio ready to scan</source>
+        <translation>Tavio ready to scan</translation>
+    </message>
+    <message>
+        <source>Tavio attached</source>
+        <translation>Tavio attached</translation>
+    </message>
+    <message>
+        <source>Tavio disconnected</source>
+        <translation>Tavio disconnected</translation>
+    </message>
+    <message>
+        <source>Gantro attached</source>
+        <translation>Gantro attached</translation>
+    </message>
+    <message>
+        <source>Gantro disconnected</source>
+        <translation>Gantro disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuite</name>
+    <message>
+        <source>Tavio Tests</source>
+        <translation>Tavio Tests</translation>
+    </message>
+    <message>
+        <source>Tavio</source>
+        <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestButton</name>
+    <message>
+        <source>Button test</source>
+        <translation>Button test</translation>
+    </message>
+    <message>
+        <source>Press the measurement button on your Tavio.</source>
+        <translation>Press the measurement button on your Tavio.</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <comment>Name of &apos;button test&apos;</comment>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>Please make sure the Tavio instrument is placed properly on the matching white tile.
+Then press the measurement button on the instrument.</source>
+        <translation>Please make sure the Tavio instrument is placed properly on the matching white tile.
+Then press the measurement button on the instrument.</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestEmission</name>
+    <message>
+        <source>Emission test</source>
+        <translation>Emission test</translation>
+    </message>
+    <message>
+        <source>Emission calibration</source>
+        <translation>Emission calibration</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>Check if the Tavio is positioned properly on the white tile!
+Is the protection slider of the white tile open?</source>
+        <translation>Check if the Tavio is positioned properly on the white tile!
+Is the protection slider of the white tile open?</translation>
+    </message>
+    <message>
+        <source>Prepare the instrument for emission measurement</source>
+        <translation>Prepare the instrument for emission measurement</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestInfo</name>
+    <message>
+        <source>Instrument information</source>
+        <translation>Instrument information</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>Revision</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>CPLD version</source>
+        <translation>CPLD version</translation>
+    </message>
+    <message>
+        <source>Dark measurement count</source>
+        <translation>Dark measurement count</translation>
+    </message>
+    <message>
+        <source>Spot measurement count</source>
+        <translation>Spot measurement count</translation>
+    </message>
+    <message>
+        <source>Scan measurement count</source>
+        <translation>Scan measurement count</translation>
+    </message>
+    <message>
+        <source>Spectral Module ID</source>
+        <translation>Spectral Module ID</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Warranty start date</source>
+        <translation>Warranty start date</translation>
+    </message>
+    <message>
+        <source>Recertification date</source>
+        <translation>Recertification date</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Instrument inspection</source>
+        <translation>Instrument inspection</translation>
+    </message>
+    <message>
+        <source>Serial number Tavio</source>
+        <translation>Serial number Tavio</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Tavio</source>
+        <translation>Tavio</translation>
+    </message>
+    <message>
+        <source>Vistro</source>
+        <translation>Vistro</translation>
+    </message>
+    <message>
+        <source>Tavio (M2 only)</source>
+        <translation>Tavio (M2 only)</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Lamp burning time</source>
+        <translation>Lamp burning time</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <comment>time in seconds, eg. 354 seconds</comment>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>Factory calibration</source>
+        <translation>Factory calibration</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestNoise</name>
+    <message>
+        <source>Noise Tests</source>
+        <translation>Noise Tests</translation>
+    </message>
+    <message>
+        <source>Dark measurement</source>
+        <translation>Dark measurement</translation>
+    </message>
+    <message>
+        <source>Noise measurements</source>
+        <translation>Noise measurements</translation>
+    </message>
+    <message>
+        <source>Noise result</source>
+        <translation>Noise result</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestOpen</name>
+    <message>
+        <source>Open instrument</source>
+        <translation>Open instrument</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>This instrument is corrupted.
+Please contact Ombrix Customer Service.</source>
+        <translation>This instrument is corrupted.
+Please contact Ombrix Customer Service.</translation>
+    </message>
+    <message>
+        <source>Instrument corrupted</source>
+        <translation>Instrument corrupted</translation>
+    </message>
+    <message>
+        <source>This instrument is already in use.
+Please quit all Ulo applications first.</source>
+        <translation>This instrument is already in use.
+Please quit all Ulo applications first.</translation>
+    </message>
+    <message>
+        <source>Instrument is already in use</source>
+        <translation>Instrument is already in use</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestReflectance</name>
+    <message>
+        <source>Reflectance test</source>
+        <translation>Reflectance test</translation>
+    </message>
+    <message>
+        <source>Are the measurement head and the white tile clean?</source>
+        <translation>Are the measurement head and the white tile clean?</translation>
+    </message>
+    <message>
+        <source>Is the protective slider for the white tile open?</source>
+        <translation>Is the protective slider for the white tile open?</translation>
+    </message>
+    <message>
+        <source>Is the Tavio placed on the white tile?</source>
+        <translation>Is the Tavio placed on the white tile?</translation>
+    </message>
+    <message>
+        <source>Try the following steps and repeat the test</source>
+        <translation>Try the following steps and repeat the test</translation>
+    </message>
+    <message>
+        <source>Close all other applications.</source>
+        <translation>Close all other applications.</translation>
+    </message>
+    <message>
+        <source>Disable the sleep mode.</source>
+        <translation>Disable the sleep mode.</translation>
+    </message>
+    <message>
+        <source>Connect laptop to power.</source>
+        <translation>Connect laptop to power.</translation>
+    </message>
+    <message>
+        <source>Remove unused PCMCIA cards.</source>
+        <translation>Remove unused PCMCIA cards.</translation>
+    </message>
+    <message>
+        <source>Please connect the Tavio directly to a main USB port. Do not connect it to the keyboard or a non powered USB hub.</source>
+        <translation>Please connect the Tavio directly to a main USB port. Do not connect it to the keyboard or a non powered USB hub.</translation>
+    </message>
+    <message>
+        <source>Tavio Calibration</source>
+        <translation>Tavio Calibration</translation>
+    </message>
+    <message>
+        <source>Restoring standard lamp conditions. This is infrequently necessary. Please leave the instrument on the white tile during the process.</source>
+        <translation>Restoring standard lamp conditions. This is infrequently necessary. Please leave the instrument on the white tile during the process.</translation>
+    </message>
+    <message>
+        <source>Reflectance Spot calibration</source>
+        <translation>Reflectance Spot calibration</translation>
+    </message>
+    <message>
+        <source>Reflectance Spot measurement %1</source>
+        <comment>number, eg 3</comment>
+        <translation>Reflectance Spot measurement %1</translation>
+    </message>
+    <message>
+        <source>Lamp test</source>
+        <translation>Lamp test</translation>
+    </message>
+    <message>
+        <source>Reflectance drift test</source>
+        <translation>Reflectance drift test</translation>
+    </message>
+    <message>
+        <source>Reflectance Scan calibration</source>
+        <translation>Reflectance Scan calibration</translation>
+    </message>
+    <message>
+        <source>Dual Reflectance Spot calibration</source>
+        <translation>Dual Reflectance Spot calibration</translation>
+    </message>
+    <message>
+        <source>Dual Reflectance Spot test</source>
+        <translation>Dual Reflectance Spot test</translation>
+    </message>
+    <message>
+        <source>Dual Reflectance Scan calibration</source>
+        <translation>Dual Reflectance Scan calibration</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestZebra</name>
+    <message>
+        <source>Positioning Sensor Test</source>
+        <translation>Positioning Sensor Test</translation>
+    </message>
+    <message>
+        <source>Scan with positioning sensors</source>
+        <translation>Scan with positioning sensors</translation>
+    </message>
+    <message>
+        <source>Place Tavio on the left end of the aluminum ruler.
+Press and hold the button.
+Slide the Tavio to the right end of the aluminum ruler
+and back to the left end.
+Release the button.</source>
+        <translation>Place Tavio on the left end of the aluminum ruler.
+Press and hold the button.
+Slide the Tavio to the right end of the aluminum ruler
+and back to the left end.
+Release the button.</translation>
+    </message>
+    <message>
+        <source>Instrument moved too fast</source>
+        <translation>Instrument moved too fast</translation>
+    </message>
+    <message>
+        <source> (Moving distance: %1 cm)</source>
+        <translation> (Moving distance: %1 cm)</translation>
+    </message>
+    <message>
+        <source>Move your Tavio from one end to the other end of the ruler and back.</source>
+        <comment>help after test failed</comment>
+        <translation>Move your Tavio from one end to the other end of the ruler and back.</translation>
+    </message>
+    <message>
+        <source>No movement of your Tavio detected. Make sure you placed your Tavio on the aluminum ruler.</source>
+        <comment>help after test failed</comment>
+        <translation>No movement of your Tavio detected. Make sure you placed your Tavio on the aluminum ruler.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+</context>
+</TS>
