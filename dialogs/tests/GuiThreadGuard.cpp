@@ -1,28 +1,14 @@
 #include "GuiThreadGuard.h"
 
-#include <QCoreApplication>
 #include <QMutex>
-#include <QObject>
 #include <QThread>
-#include <QtGlobal>
-
-// QtCore's hook table for debugging tools (exported, declared in a private
-// header): [0] layout version, [1] size, [2] Qt version, [3] called with
-// every new QObject.
-extern quintptr qtHookData[];
 
 namespace GuiThreadGuard {
 
 namespace {
 
-constexpr int HookDataSize = 1;
-constexpr int QtVersionIndex = 2;
-constexpr int AddQObjectIndex = 3;
-using AddObjectHook = void (*)(QObject*);
-
 QMutex mutex; //!< Guards seen.
 QStringList seen;
-AddObjectHook previousHook = nullptr;
 QtMessageHandler previousHandler = nullptr;
 bool installed = false;
 
@@ -30,16 +16,6 @@ void Record(const QString& what)
 {
     QMutexLocker lock(&mutex);
     seen << what;
-}
-
-void ObjectAdded(QObject* object)
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (object->isWidgetType() && app && object->thread() != app->thread())
-        Record(QString("widget constructed on thread %1, not the GUI thread")
-                   .arg(quintptr(QThread::currentThreadId()), 0, 16));
-    if (previousHook)
-        previousHook(object);
 }
 
 void Message(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -53,24 +29,18 @@ void Message(QtMsgType type, const QMessageLogContext& context, const QString& t
 
 } // namespace
 
-bool Install()
+void Install()
 {
     if (installed)
-        return true;
-    if (qtHookData[HookDataSize] <= quintptr(AddQObjectIndex) || qtHookData[QtVersionIndex] != QT_VERSION)
-        return false;
-    previousHook = reinterpret_cast<AddObjectHook>(qtHookData[AddQObjectIndex]);
-    qtHookData[AddQObjectIndex] = reinterpret_cast<quintptr>(&ObjectAdded);
+        return;
     previousHandler = qInstallMessageHandler(&Message);
     installed = true;
-    return true;
 }
 
 void Uninstall()
 {
     if (!installed)
         return;
-    qtHookData[AddQObjectIndex] = reinterpret_cast<quintptr>(previousHook);
     qInstallMessageHandler(previousHandler);
     installed = false;
 }
@@ -84,3 +54,12 @@ QStringList Take()
 }
 
 } // namespace GuiThreadGuard
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (QThread::currentThread() != thread() && receiver->isWidgetType())
+        GuiThreadGuard::Record(QString("widget %1 (%2) got event %3 on a thread other than the GUI thread")
+                                   .arg(receiver->objectName(), receiver->metaObject()->className())
+                                   .arg(int(event->type())));
+    return QApplication::notify(receiver, event);
+}

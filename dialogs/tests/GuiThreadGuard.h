@@ -1,21 +1,40 @@
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
+#include <QTest>
 
-// Catches widgets built off the GUI thread and Qt's own reports of cross-
-// thread misuse (its "... thread" warnings), so that a test fails on them.
+// Catches widgets touched off the GUI thread and Qt's own reports of
+// cross-thread misuse, so that a test fails on them.
 //
-// Widget construction is watched through the object-creation hook that
-// QtCore offers to debugging tools: every QObject constructor calls it, and
-// a widget is already marked as one at that point. Qt's own checks are
-// release-build warnings, caught with a message handler. Both stay in place
-// from Install() until Uninstall(); Take() hands over what was seen.
+// Every event that reaches a widget passes QApplication::notify, on whatever
+// thread it is sent; a widget's constructor always sends it one (Create), so
+// a widget built on a worker is seen there, as is any later event the
+// worker's code sends to a widget. Qt's own thread checks are release-build
+// warnings ("... different thread", "Dead lock detected ..."), caught with a
+// message handler once Install() ran. Take() hands over what was seen.
+class GuardedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
 namespace GuiThreadGuard {
 
-// False (and nothing installed) when QtCore's hook table is not the one
-// this guard knows.
-bool Install();
+void Install();
 void Uninstall();
 QStringList Take();
 
 } // namespace GuiThreadGuard
+
+// QTEST_MAIN with the guarded application.
+#define GUARDED_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GuardedApplication app(argc, argv);                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

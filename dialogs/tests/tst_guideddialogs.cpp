@@ -98,7 +98,7 @@ class GuidedDialogsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(GuiThreadGuard::Install(), "QtCore's object hook is not available");
+        GuiThreadGuard::Install();
     }
 
     void cleanupTestCase() { GuiThreadGuard::Uninstall(); }
@@ -697,5 +697,5 @@ private:
     EventRecorder parent;
 };
 
-QTEST_MAIN(GuidedDialogsTest)
+GUARDED_TEST_MAIN(GuidedDialogsTest)
 #include "tst_guideddialogs.moc"
