@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ struct UloOutcome
 // library on the program's threads. Everything is thread-safe. Durations
 // (calibrating, a lamp restoration, a slide) pass at the speed of
 // Kalvex::Clock.
-class SimulatedTavio : public QObject
+class SimulatedTavio : public QObject, public std::enable_shared_from_this<SimulatedTavio>
 {
     Q_OBJECT
 
@@ -171,6 +172,7 @@ private:
     // Guarded helpers (the lock is held).
     UloOutcome CheckOpen() const;
     UloOutcome NotPresent() const;
+    UloOutcome MemoryAccess() const;
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
     bool LampFault() const;
     // Takes the instrument's time; false when it was unplugged meanwhile.
@@ -185,6 +187,7 @@ private:
     int MeasuredIntegrationTime() const;
     QString Serial() const;
     void StartStroke(double distance, qint64 durationMs);
+    void EndStroke(quint64 number);
     void Notify();
 
     const TavioIdentity identity;
@@ -198,7 +201,7 @@ private:
     QString table;
     bool open = false;
     TavioPlacement placement = TavioPlacement::WhiteTile;
-    std::map<TavioFault, bool> faults;
+    std::set<TavioFault> faults;
     bool restorationRequested = false;
     int precisionCalibrations = 0;
 
@@ -214,7 +217,8 @@ private:
     int emissionIndex = 0;
     std::map<QString, Calibration> calibrations; // by measurement mode
     std::optional<Reading> lastReading;
-    mutable SeededNoise noise;
+    SeededNoise noise;
+    std::vector<double> darkPattern; // each pixel's dark level at 20 ms
 
     // Counters.
     quint32 spotCount;

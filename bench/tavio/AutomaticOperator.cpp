@@ -1,0 +1,203 @@
+#include "AutomaticOperator.h"
+
+#include "BenchScheduler.h"
+#include "Clock.h"
+#include "PromptResponder.h"
+#include "SimulatedTavio.h"
+#include "TavioLog.h"
+
+#include <QApplication>
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace Kalvex {
+namespace Bench {
+
+AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : scheduler(scheduler) {}
+
+AutomaticOperator::~AutomaticOperator()
+{
+    if (responder)
+        responder->deleteLater();
+}
+
+bool AutomaticOperator::WantedByEnvironment()
+{
+    const QByteArray wish = qgetenv(EnvironmentVariable).trimmed().toLower();
+    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+}
+
+void AutomaticOperator::SetEnabled(bool on)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (enabled == on)
+            return;
+        enabled = on;
+        ++waitGeneration;
+        settled.wakeAll();
+    }
+    qCInfo(lcTavio) << "automatic operator" << (on ? "on" : "off");
+    UpdateResponder(on);
+    emit EnabledChanged(on);
+    emit BecameSettled();
+}
+
+bool AutomaticOperator::Enabled() const
+{
+    QMutexLocker lock(&mutex);
+    return enabled;
+}
+
+void AutomaticOperator::SetReactionTime(qint64 clockMs)
+{
+    QMutexLocker lock(&mutex);
+    reactionMs = qMax<qint64>(0, clockMs);
+}
+
+qint64 AutomaticOperator::ReactionTime() const
+{
+    QMutexLocker lock(&mutex);
+    return reactionMs;
+}
+
+QString AutomaticOperator::LastAction() const
+{
+    QMutexLocker lock(&mutex);
+    return lastAction;
+}
+
+void AutomaticOperator::UpdateResponder(bool on)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    // The responder watches widgets, so it lives on the GUI thread.
+    QPointer<AutomaticOperator> self(this);
+    QMetaObject::invokeMethod(application, [self, on, application] {
+        if (!self)
+            return;
+        if (on && !self->responder)
+            self->responder = new PromptResponder(*self, application);
+        else if (!on && self->responder)
+            delete self->responder;
+    });
+}
+
+void AutomaticOperator::ModeSelected(const std::shared_ptr<SimulatedTavio>& tavio)
+{
+    if (!Enabled() || !tavio->Table().isEmpty() || tavio->MeasurementMode() == QLatin1String("LampDrift")
+        || tavio->Placement() == TavioPlacement::WhiteTile)
+        return;
+    React(QStringLiteral("put %1 on its white tile").arg(tavio->Id()), false,
+          [tavio] { tavio->Place(TavioPlacement::WhiteTile); });
+}
+
+void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase)
+{
+    // A mounted instrument is the table's to move.
+    if (!Enabled() || !tavio->Table().isEmpty())
+        return;
+    // During a precision calibration the program only listens for a lamp
+    // restoration; the instrument stays on its tile.
+    QString precision;
+    tavio->GetOption(QStringLiteral("PrecisionCalibration"), precision);
+    if (precision == QLatin1String("1"))
+        return;
+
+    const QString mode = tavio->MeasurementMode();
+    const QString id = tavio->Id();
+    if (mode == QLatin1String("EmissionSpot") && emissionPhase) {
+        React(QStringLiteral("hang %1 on the screen and press its button").arg(id), true,
+              [tavio] {
+                  tavio->Place(TavioPlacement::Screen);
+                  tavio->PressButton();
+              },
+              SimulatedTavio::ButtonPressMs);
+    } else if (mode.endsWith(QLatin1String("Scan")) && tavio->Identity().HasRulerSensor()) {
+        const qint64 slideMs = std::llround(2.0 * SlideDistance / SimulatedTavio::SlideSpeed * 1000.0);
+        React(QStringLiteral("slide %1 %2 cm along the ruler and back with the button held")
+                  .arg(id)
+                  .arg(SlideDistance * 100.0),
+              true, [tavio] { tavio->SlideAlongRuler(SlideDistance); }, slideMs);
+    } else {
+        React(QStringLiteral("put %1 on its white tile and press its button").arg(id), true,
+              [tavio] {
+                  tavio->Place(TavioPlacement::WhiteTile);
+                  tavio->PressButton();
+              },
+              SimulatedTavio::ButtonPressMs);
+    }
+}
+
+void AutomaticOperator::ProgramStoppedWaiting()
+{
+    QMutexLocker lock(&mutex);
+    ++waitGeneration;
+}
+
+void AutomaticOperator::React(const QString& description, bool waitBound, std::function<void()> action,
+                              qint64 extraBusyMs)
+{
+    quint64 generation = 0;
+    qint64 delay = 0;
+    {
+        QMutexLocker lock(&mutex);
+        ++busy;
+        generation = waitGeneration;
+        delay = reactionMs;
+    }
+    scheduler.Schedule(delay, [this, description, waitBound, generation, action, extraBusyMs] {
+        bool act = false;
+        {
+            QMutexLocker lock(&mutex);
+            act = enabled && (!waitBound || generation == waitGeneration);
+            if (act)
+                lastAction = description;
+        }
+        if (act) {
+            qCInfo(lcTavio).noquote() << "operator:" << description;
+            action();
+            emit Acted(description);
+        }
+        // The hands stay busy while a press or a slide lasts.
+        if (act && extraBusyMs > 0)
+            scheduler.Schedule(extraBusyMs, [this] { Done(); });
+        else
+            Done();
+    });
+}
+
+void AutomaticOperator::Done()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (--busy > 0)
+            return;
+        settled.wakeAll();
+    }
+    emit BecameSettled();
+}
+
+bool AutomaticOperator::Settled() const
+{
+    QMutexLocker lock(&mutex);
+    return !enabled || busy == 0;
+}
+
+bool AutomaticOperator::WaitUntilSettled(qint64 maxMs)
+{
+    QMutexLocker lock(&mutex);
+    const qint64 end = Clock::Milliseconds() + maxMs;
+    while (enabled && busy > 0) {
+        const qint64 left = end - Clock::Milliseconds();
+        if (left <= 0)
+            return false;
+        Clock::Wait(settled, mutex, left);
+    }
+    return true;
+}
+
+} // namespace Bench
+} // namespace Kalvex

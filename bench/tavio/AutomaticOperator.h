@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+namespace Kalvex {
+namespace Bench {
+
+class BenchScheduler;
+class PromptResponder;
+class SimulatedTavio;
+
+// The bench's stand-in for the person at the instrument. While enabled it
+// watches what the program asks of a Tavio through the library and does
+// what a person following the prompts would do, after a reaction time on
+// Kalvex::Clock: it puts the instrument on its white tile when a measurement
+// mode is chosen, presses the button when the program waits for it, hangs
+// the instrument on the screen for the emission measurement and slides it
+// along the ruler with the button held when the program waits in a scan
+// mode. In a GUI process it also answers the program's dialogs (see
+// PromptResponder). Its actions depend only on the calls it sees, so a run
+// with it is repeatable.
+class AutomaticOperator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // KALVEX_BENCH_OPERATOR=1 switches it on at start.
+    static constexpr const char* EnvironmentVariable = "KALVEX_BENCH_OPERATOR";
+    static constexpr qint64 DefaultReactionMs = 600;
+    // How far it slides along the ruler, metres.
+    static constexpr double SlideDistance = 0.40;
+    // How long a library call waits at most for the operator's hands.
+    static constexpr qint64 SettleLimitMs = 20000;
+
+    explicit AutomaticOperator(BenchScheduler& scheduler);
+    ~AutomaticOperator() override;
+
+    static bool WantedByEnvironment();
+
+    void SetEnabled(bool on);
+    bool Enabled() const;
+    void SetReactionTime(qint64 clockMs);
+    qint64 ReactionTime() const;
+    // The last thing it did, for the panel and logs.
+    QString LastAction() const;
+
+    // Cues from the stand-in library (any thread).
+    void ModeSelected(const std::shared_ptr<SimulatedTavio>& tavio);
+    // The program registered an event handler while the instrument is open.
+    // emissionPhase: the program has switched off the success indication,
+    // as it does for the emission measurement.
+    void ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase);
+    // The program removed or replaced its handler: a wait it was reacting to is over.
+    void ProgramStoppedWaiting();
+
+    // Nothing is scheduled and no action is under way.
+    bool Settled() const;
+    // Waits (clock time) until settled, at most maxMs; true when settled.
+    // Library calls that depend on the instrument's place wait here, so that
+    // the program never measures halfway through the operator's move.
+    bool WaitUntilSettled(qint64 maxMs);
+
+signals:
+    void EnabledChanged(bool on);
+    // It became settled (any thread).
+    void BecameSettled();
+    void Acted(const QString& description);
+
+private:
+    // Schedules an action after the reaction time; it runs only while the
+    // operator is enabled and, when waitBound, the program still waits.
+    void React(const QString& description, bool waitBound, std::function<void()> action,
+               qint64 extraBusyMs = 0);
+    void Done();
+    void UpdateResponder(bool on);
+
+    BenchScheduler& scheduler;
+    QPointer<PromptResponder> responder; // GUI thread only
+
+    mutable QMutex mutex; //!< Guards every member below.
+    QWaitCondition settled;
+    bool enabled = false;
+    qint64 reactionMs = DefaultReactionMs;
+    int busy = 0;         // actions scheduled or under way
+    quint64 waitGeneration = 0;
+    QString lastAction;
+};
+
+} // namespace Bench
+} // namespace Kalvex

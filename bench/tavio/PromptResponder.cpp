@@ -1,0 +1,147 @@
+#include "PromptResponder.h"
+
+#include "AutomaticOperator.h"
+#include "Clock.h"
+#include "TavioLog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+bool Usable(const QWidget* widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
+QString Label(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && !button->text().isEmpty())
+        return button->text().remove(QLatin1Char('&'));
+    return control->objectName();
+}
+
+} // namespace
+
+PromptResponder::PromptResponder(AutomaticOperator& automaticOperator, QObject* parent)
+    : QObject(parent), automaticOperator(automaticOperator)
+{
+    qApp->installEventFilter(this);
+    // Dialogs already on the screen are answered too.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            Consider(dialog);
+    }
+}
+
+PromptResponder::~PromptResponder()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PromptResponder::eventFilter(QObject* watched, QEvent* event)
+{
+    // A dialog appearing, or a control in it appearing or becoming enabled.
+    if (event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) {
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(widget->window()))
+                Consider(dialog);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PromptResponder::Consider(QDialog* dialog)
+{
+    if (considering.contains(dialog))
+        return;
+    considering.insert(dialog);
+    QPointer<QDialog> guarded(dialog);
+    QTimer::singleShot(Clock::ToRealMs(automaticOperator.ReactionTime()), this, [this, guarded, dialog] {
+        considering.remove(dialog);
+        Answer(guarded);
+    });
+}
+
+void PromptResponder::Answer(QPointer<QDialog> dialog)
+{
+    if (!dialog || !dialog->isVisible() || (!dialog->isModal() && dialog->windowModality() == Qt::NonModal))
+        return;
+    if (!automaticOperator.Settled()) {
+        // Hands first, then the mouse: come back when the instrument is placed.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(&automaticOperator, &AutomaticOperator::BecameSettled, this, [this, dialog, once] {
+            disconnect(*once);
+            if (dialog)
+                Consider(dialog);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    QWidget* control = nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(dialog.data()))
+        control = ChooseInMessageBox(box);
+    else
+        control = ChooseInDialog(dialog);
+    if (!control)
+        return;
+    qCInfo(lcTavio).noquote() << "operator: answers" << ("'" + dialog->windowTitle() + "'") << "with"
+                              << ("'" + Label(control) + "'");
+    Click(control);
+}
+
+QAbstractButton* PromptResponder::ChooseInMessageBox(QMessageBox* box)
+{
+    QAbstractButton* accept = box->defaultButton();
+    QAbstractButton* decline = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        const QMessageBox::ButtonRole role = box->buttonRole(button);
+        if (!accept && (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole))
+            accept = button;
+        if (button != accept && (role == QMessageBox::NoRole || role == QMessageBox::RejectRole))
+            decline = button;
+    }
+    if (!accept)
+        accept = box->escapeButton();
+    if (decline && ++defaultAnswers[box->text()] > MaxDefaultAnswers)
+        return decline;
+    return accept;
+}
+
+QWidget* PromptResponder::ChooseInDialog(QDialog* dialog) const
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isDefault() && Usable(button))
+            return button;
+    }
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (control->objectName().contains(QLatin1String("continue"), Qt::CaseInsensitive) && Usable(control))
+            return control;
+    }
+    return nullptr;
+}
+
+void PromptResponder::Click(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->click();
+        return;
+    }
+    // A control drawn by the program itself: press and release the mouse on it.
+    const QPointF centre = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <map>
+
+class QAbstractButton;
+class QDialog;
+class QMessageBox;
+class QWidget;
+
+namespace Kalvex {
+namespace Bench {
+
+class AutomaticOperator;
+
+// The automatic operator's eyes and mouse on the screen. It watches the
+// application for modal dialogs and message boxes and, a reaction time
+// after one appears or one of its buttons becomes usable, presses what a
+// person going along with the program would press: a message box's default
+// button, else its accepting one; in other dialogs the default push button,
+// else a visible, enabled control named "continue". It knows nothing of the
+// program's classes, only Qt's. A question asked again with the same text
+// is answered with its default at most MaxDefaultAnswers times, then with
+// its other answer, so that a failing test is not repeated for ever. It
+// never clicks while the operator's hands are busy with the instrument.
+// Lives on the GUI thread.
+class PromptResponder : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxDefaultAnswers = 2;
+
+    PromptResponder(AutomaticOperator& automaticOperator, QObject* parent);
+    ~PromptResponder() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Consider(QDialog* dialog);
+    void Answer(QPointer<QDialog> dialog);
+    QAbstractButton* ChooseInMessageBox(QMessageBox* box);
+    QWidget* ChooseInDialog(QDialog* dialog) const;
+    static void Click(QWidget* control);
+
+    AutomaticOperator& automaticOperator;
+    QSet<QDialog*> considering;
+    std::map<QString, int> defaultAnswers; // by question text
+};
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,917 @@
+#include "SimulatedTavio.h"
+
+#include "BenchScheduler.h"
+#include "Clock.h"
+#include "TavioLog.h"
+#include "TavioMemoryImage.h"
+#include "VirtualBus.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+const QString EmissionMode = QStringLiteral("EmissionSpot");
+const QString LampDriftMode = QStringLiteral("LampDrift");
+
+// The colours Kalvex shows for an emission test, in the order it shows them.
+const QColor ScreenSequence[] = {Qt::white, Qt::gray, Qt::black, Qt::red, Qt::green, Qt::blue};
+constexpr double ScreenWhiteLuminance = 120.0; // cd/m²
+constexpr double ScreenBlackLuminance = 0.25;
+const Xyz ScreenWhite{TavioOptics::D65White.x * 1.2, 120.0, TavioOptics::D65White.z * 1.2};
+
+// What lies under the aperture, as the instrument measures it.
+const Lab ScreenGlass{27.3, 0.4, -1.6};
+const Lab RulerAluminium{72.5, -0.3, 1.2};
+const Lab NothingUnder{4.1, 0.1, -0.3};
+const Xyz RoomLight{45.6, 48.0, 41.5};
+const Xyz Darkness{0.004, 0.004, 0.005};
+
+constexpr double LampDriftPerMeasurement = 0.15; // L* per measurement with a drifting lamp
+constexpr double WeakLampStrength = 0.55;
+constexpr double RulerLeftEnd = 0.015; // metres
+constexpr qint64 DisconnectReactionMs = 500;
+
+bool IsOneOf(const QString& value, std::initializer_list<const char*> allowed)
+{
+    return std::any_of(allowed.begin(), allowed.end(), [&value](const char* a) { return value == QLatin1String(a); });
+}
+
+QString Fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+SimulatedTavio::SimulatedTavio(TavioIdentity identity, std::function<void(uint32_t)> events, BenchScheduler& scheduler)
+    : identity(std::move(identity)),
+      events(std::move(events)),
+      scheduler(scheduler),
+      spotCount(this->identity.spotCount),
+      scanCount(this->identity.scanCount),
+      darkCount(this->identity.darkCount),
+      lampSeconds(this->identity.lampSeconds)
+{
+    SeededNoise pattern(this->identity.seed ^ 0xDA4CDA4Cull);
+    for (int i = 0; i < SampleCount; ++i)
+        darkPattern.push_back(30.0 + pattern.Gaussian(6.0));
+    ResetSession();
+}
+
+SimulatedTavio::~SimulatedTavio() = default;
+
+// --- Presence ---------------------------------------------------------------
+
+bool SimulatedTavio::IsPresent() const
+{
+    QMutexLocker lock(&mutex);
+    return present;
+}
+
+std::string SimulatedTavio::Path() const
+{
+    QMutexLocker lock(&mutex);
+    return path;
+}
+
+QString SimulatedTavio::Table() const
+{
+    QMutexLocker lock(&mutex);
+    return table;
+}
+
+void SimulatedTavio::SetPresence(bool nowPresent, const std::string& nowPath, const QString& nowTable)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (present && !nowPresent) {
+            // The session ends with the cable; a slide under way is lost.
+            open = false;
+            strokes.clear();
+        }
+        present = nowPresent;
+        path = nowPath;
+        table = nowTable;
+        stateChanged.wakeAll();
+    }
+    Notify();
+}
+
+// --- The person -------------------------------------------------------------
+
+void SimulatedTavio::Place(TavioPlacement where)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (placement == where)
+            return;
+        placement = where;
+    }
+    qCDebug(lcTavio) << Id() << "placed" << int(where);
+    Notify();
+}
+
+TavioPlacement SimulatedTavio::Placement() const
+{
+    QMutexLocker lock(&mutex);
+    return placement;
+}
+
+void SimulatedTavio::PressButton()
+{
+    StartStroke(0, ButtonPressMs);
+}
+
+void SimulatedTavio::SlideAlongRuler(double metres, qint64 durationMs)
+{
+    metres = std::clamp(metres, 0.0, 2.0);
+    if (durationMs < 0)
+        durationMs = qMax<qint64>(ButtonPressMs, std::llround(2.0 * metres / SlideSpeed * 1000.0));
+    {
+        QMutexLocker lock(&mutex);
+        placement = TavioPlacement::Ruler;
+    }
+    StartStroke(metres, qMax<qint64>(1, durationMs));
+}
+
+bool SimulatedTavio::ButtonHeld() const
+{
+    QMutexLocker lock(&mutex);
+    return std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) { return !s.done; });
+}
+
+void SimulatedTavio::StartStroke(double distance, qint64 durationMs)
+{
+    quint64 number = 0;
+    bool listening = false;
+    {
+        QMutexLocker lock(&mutex);
+        if (!present)
+            return;
+        if (std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) { return !s.done; })) {
+            qCInfo(lcTavio) << Id() << "button is already held; press ignored";
+            return;
+        }
+        number = ++strokeNumber;
+        strokes.push_back(Stroke{number, distance, durationMs, false, false});
+        if (strokes.size() > 4)
+            strokes.erase(strokes.begin());
+        listening = open;
+    }
+    qCDebug(lcTavio) << Id() << "button pressed, travel" << distance << "m in" << durationMs << "ms";
+    if (listening)
+        events(ULO_EVENT_BUTTON_PRESSED);
+    std::weak_ptr<SimulatedTavio> self = weak_from_this();
+    scheduler.Schedule(durationMs, [self, number] {
+        if (auto tavio = self.lock())
+            tavio->EndStroke(number);
+    });
+    Notify();
+}
+
+void SimulatedTavio::EndStroke(quint64 number)
+{
+    {
+        QMutexLocker lock(&mutex);
+        for (Stroke& stroke : strokes) {
+            if (stroke.number == number)
+                stroke.done = true;
+        }
+        stateChanged.wakeAll();
+    }
+    Notify();
+}
+
+bool SimulatedTavio::Unplug()
+{
+    return VirtualBus::Instance().Unplug(Id());
+}
+
+bool SimulatedTavio::Plug()
+{
+    return VirtualBus::Instance().Plug(Id());
+}
+
+// --- Faults -----------------------------------------------------------------
+
+const std::vector<TavioFault>& SimulatedTavio::AllFaults()
+{
+    static const std::vector<TavioFault> all{
+        TavioFault::InUse,      TavioFault::Corrupted,   TavioFault::OffTile,  TavioFault::UsbPower,
+        TavioFault::DarkOffset, TavioFault::NoisySensor, TavioFault::WeakLamp, TavioFault::LampDrift,
+        TavioFault::EmissionChannelSwap, TavioFault::DisconnectNextStep,
+    };
+    return all;
+}
+
+QString SimulatedTavio::FaultName(TavioFault fault)
+{
+    switch (fault) {
+    case TavioFault::InUse: return QStringLiteral("in use");
+    case TavioFault::Corrupted: return QStringLiteral("corrupted");
+    case TavioFault::OffTile: return QStringLiteral("off the tile");
+    case TavioFault::UsbPower: return QStringLiteral("USB power");
+    case TavioFault::DarkOffset: return QStringLiteral("dark offset");
+    case TavioFault::NoisySensor: return QStringLiteral("noisy sensor");
+    case TavioFault::WeakLamp: return QStringLiteral("weak lamp");
+    case TavioFault::LampDrift: return QStringLiteral("lamp drift");
+    case TavioFault::EmissionChannelSwap: return QStringLiteral("emission channel swap");
+    case TavioFault::DisconnectNextStep: return QStringLiteral("disconnect during the next step");
+    }
+    return QString();
+}
+
+void SimulatedTavio::SetFault(TavioFault fault, bool on)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (Fault(fault) == on)
+            return;
+        if (on)
+            faults.insert(fault);
+        else
+            faults.erase(fault);
+    }
+    qCInfo(lcTavio).noquote() << Id() << "fault" << FaultName(fault) << (on ? "on" : "off");
+    Notify();
+}
+
+bool SimulatedTavio::HasFault(TavioFault fault) const
+{
+    QMutexLocker lock(&mutex);
+    return Fault(fault);
+}
+
+void SimulatedTavio::ScheduleLampRestoration()
+{
+    {
+        QMutexLocker lock(&mutex);
+        restorationRequested = true;
+    }
+    Notify();
+}
+
+bool SimulatedTavio::LampRestorationDue() const
+{
+    QMutexLocker lock(&mutex);
+    return restorationRequested;
+}
+
+// --- What it shows ----------------------------------------------------------
+
+bool SimulatedTavio::IsOpen() const
+{
+    QMutexLocker lock(&mutex);
+    return open;
+}
+
+QString SimulatedTavio::MeasurementMode() const
+{
+    QMutexLocker lock(&mutex);
+    return mode;
+}
+
+QString SimulatedTavio::Describe() const
+{
+    static const char* const places[] = {"in the hand", "on the white tile", "on the screen", "on the ruler"};
+    QMutexLocker lock(&mutex);
+    QStringList parts;
+    parts << QStringLiteral("%1 %2, revision %3")
+                 .arg(identity.IsVistro() ? "Vistro" : "Tavio")
+                 .arg(identity.serialNumber)
+                 .arg(QChar(identity.revision));
+    parts << (!present ? QStringLiteral("not connected") : open ? QStringLiteral("open") : QStringLiteral("closed"));
+    if (!mode.isEmpty())
+        parts << QStringLiteral("mode %1").arg(mode);
+    parts << QString::fromLatin1(table.isEmpty() ? places[int(placement)] : "on its Gantro");
+    if (std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) { return !s.done; }))
+        parts << QStringLiteral("button held");
+    return parts.join(QStringLiteral(", "));
+}
+
+void SimulatedTavio::ResetSession()
+{
+    {
+        QMutexLocker lock(&mutex);
+        mode.clear();
+        precision = false;
+        illumination = QStringLiteral("D50");
+        observer = QStringLiteral("TwoDegree");
+        colorSpace = QStringLiteral("CIELab");
+        indicatorLed = QStringLiteral("IndicatorLedOff");
+        recognition = QStringLiteral("RecognitionEnabled");
+        wavelengthRenewal = QStringLiteral("1");
+        emissionIndex = 0;
+        lastReading.reset();
+        noise.Reseed(identity.seed);
+    }
+    Notify();
+}
+
+// --- Guarded helpers --------------------------------------------------------
+
+QString SimulatedTavio::Serial() const
+{
+    return QString::number(identity.serialNumber);
+}
+
+UloOutcome SimulatedTavio::NotPresent() const
+{
+    return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED, QStringLiteral("Device %1 is not connected").arg(Serial()));
+}
+
+UloOutcome SimulatedTavio::CheckOpen() const
+{
+    if (!present)
+        return NotPresent();
+    if (!open)
+        return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_OPEN, QStringLiteral("Device %1 is not open").arg(Serial()));
+    return UloOutcome::Success();
+}
+
+bool SimulatedTavio::LampFault() const
+{
+    return Fault(TavioFault::UsbPower);
+}
+
+bool SimulatedTavio::Spend(qint64 ms)
+{
+    const qint64 end = Clock::Milliseconds() + ms;
+    while (present) {
+        const qint64 left = end - Clock::Milliseconds();
+        if (left <= 0)
+            return true;
+        Clock::Wait(stateChanged, mutex, left);
+    }
+    return false;
+}
+
+bool SimulatedTavio::DisconnectNow()
+{
+    if (!Fault(TavioFault::DisconnectNextStep))
+        return false;
+    faults.erase(TavioFault::DisconnectNextStep);
+    return true;
+}
+
+UloOutcome SimulatedTavio::Disconnected()
+{
+    qCInfo(lcTavio) << Id() << "cable pulled during the step";
+    Unplug();
+    Notify();
+    return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
+                               QStringLiteral("Device %1 was disconnected during the operation").arg(Serial()));
+}
+
+std::optional<SimulatedTavio::Calibration> SimulatedTavio::ValidCalibration(const QString& forMode) const
+{
+    const auto found = calibrations.find(forMode);
+    if (found == calibrations.end() || Clock::Milliseconds() - found->second.at > CalibrationLifetimeS * 1000)
+        return std::nullopt;
+    return found->second;
+}
+
+Lab SimulatedTavio::SurfaceUnderAperture() const
+{
+    switch (placement) {
+    case TavioPlacement::WhiteTile: return identity.whiteTile;
+    case TavioPlacement::Screen: return ScreenGlass;
+    case TavioPlacement::Ruler: return RulerAluminium;
+    case TavioPlacement::InHand: break;
+    }
+    return NothingUnder;
+}
+
+Xyz SimulatedTavio::LightUnderAperture() const
+{
+    switch (placement) {
+    case TavioPlacement::Screen:
+        return TavioOptics::ScreenLight(ScreenSequence[emissionIndex % 6], ScreenWhiteLuminance, ScreenBlackLuminance);
+    case TavioPlacement::InHand: return RoomLight;
+    case TavioPlacement::WhiteTile:
+    case TavioPlacement::Ruler: break;
+    }
+    return Darkness;
+}
+
+int SimulatedTavio::MeasuredIntegrationTime() const
+{
+    // The lamp ages with its burning time; a weak lamp needs far longer.
+    const double aging = 1.0 + 0.35 * std::min(lampSeconds, 600000.0) / 360000.0;
+    const double strength = Fault(TavioFault::WeakLamp) ? WeakLampStrength : 1.0;
+    return int(std::lround(identity.calibratedIntegrationTime * aging / strength));
+}
+
+void SimulatedTavio::Notify()
+{
+    emit Changed();
+}
+
+// --- Requests ---------------------------------------------------------------
+
+UloOutcome SimulatedTavio::Open()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (!present)
+            return NotPresent();
+        if (open)
+            return UloOutcome::Failure(ULO_ERR_DEVICE_ALREADY_OPEN,
+                                       QStringLiteral("Device %1 is already open").arg(Serial()));
+        if (Fault(TavioFault::InUse))
+            return UloOutcome::Failure(ULO_ERR_DEVICE_IN_USE,
+                                       QStringLiteral("Device %1 is in use by another application").arg(Serial()));
+        if (Fault(TavioFault::Corrupted))
+            return UloOutcome::Failure(ULO_ERR_DEVICE_CORRUPTED,
+                                       QStringLiteral("Device %1: stored data corrupted (parameter checksum mismatch)")
+                                           .arg(Serial()));
+        if (DisconnectNow()) {
+            lock.unlock();
+            return Disconnected();
+        }
+        open = true;
+    }
+    Notify();
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::Close()
+{
+    {
+        QMutexLocker lock(&mutex);
+        const UloOutcome state = CheckOpen();
+        if (!state.Ok())
+            return state;
+        open = false;
+    }
+    Notify();
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::GetOption(const QString& key, QString& value) const
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    auto answer = [&value](const QString& text) {
+        value = text;
+        return UloOutcome::Success();
+    };
+    if (const auto capability = identity.Capability(key))
+        return answer(*capability);
+
+    if (key == "SerialNumber")
+        return answer(Serial());
+    if (key == "HWRevision")
+        return answer(QString(QChar(identity.revision)));
+    if (key == "SupplierName")
+        return answer(identity.supplier);
+    if (key == "MeasurementMode")
+        return answer(mode);
+    if (key == "AvailableMeasurementModes")
+        return answer(identity.MeasurementModes().join(';'));
+    if (key == "PrecisionCalibration")
+        return answer(precision ? "1" : "0");
+    if (key == "Colorimetric.Illumination")
+        return answer(illumination);
+    if (key == "Colorimetric.Observer")
+        return answer(observer);
+    if (key == "ColorSpaceDescription.Type")
+        return answer(colorSpace);
+    if (key == "IndicatorLedKey")
+        return answer(indicatorLed);
+    if (key == "RecognitionKey")
+        return answer(recognition);
+    if (key == "TimeUntilCalibrationExpire") {
+        const auto calibration = ValidCalibration(mode);
+        const qint64 left = calibration ? CalibrationLifetimeS - (Clock::Milliseconds() - calibration->at) / 1000 : 0;
+        return answer(QString::number(qMax<qint64>(0, left)));
+    }
+
+    // Numeric keys.
+    if (key == "3012")
+        return answer(identity.IsVistro() ? "129" : "128");
+    if (key == "28001")
+        return answer(identity.firmware);
+    if (key == "3008")
+        return answer(identity.cpld);
+    if (key == "28042" && identity.revision >= 'D')
+        return answer(identity.spectralModule);
+    if (key == "10002")
+        return answer(QString::number(spotCount));
+    if (key == "10003")
+        return answer(QString::number(scanCount));
+    if (key == "10004")
+        return answer(Fixed(lampSeconds, 1));
+    if (key == "10005")
+        return answer(QString::number(darkCount));
+    if (key == "1212")
+        return answer(identity.FactoryCalibrationValue());
+    if (key == "13001")
+        return answer(QString::number(identity.warrantyStart));
+    if (key == "13002")
+        return answer(QString::number(identity.recertification));
+    if (key == "30002")
+        return answer(QString::number(MeasuredIntegrationTime()));
+    if (key == "3014")
+        return answer(QString::number(identity.calibratedIntegrationTime));
+    if (key == "29132")
+        return answer(QStringLiteral("0.005"));
+    if (key == "32004")
+        return answer(wavelengthRenewal);
+    if (key == "28050" && identity.HasWavelengthLed())
+        return answer(Fixed(0.05 + double(identity.seed % 200) / 1000.0, 2));
+    if (key == "30253" || key == "30254") {
+        if (mode != LampDriftMode)
+            return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                       QStringLiteral("Option '%1' needs measurement mode LampDrift").arg(key));
+        const bool drifting = Fault(TavioFault::LampDrift);
+        if (key == "30253")
+            return answer(drifting ? QStringLiteral("-0.1500") : Fixed(-0.0002 - double(identity.seed % 8) / 10000.0, 4));
+        return answer(drifting ? QStringLiteral("0.99") : QStringLiteral("0.21"));
+    }
+    // The white reference of the current mode's calibration: P1 for the
+    // normal channel, P2 for the second channel of the dual modes.
+    const bool dual = mode.startsWith(QLatin1String("Dual"));
+    if (IsOneOf(key, {"59001", "29141", "29142"}) || (dual && IsOneOf(key, {"59002", "29143", "29144"}))) {
+        const auto calibration = ValidCalibration(mode);
+        if (!calibration)
+            return answer(QString());
+        const Lab& w = calibration->white;
+        if (key == "59001")
+            return answer(Fixed(w.l, 3));
+        if (key == "59002")
+            return answer(Fixed(w.l - 0.4, 3));
+        if (key == "29141" || key == "29143")
+            return answer(Fixed(w.a, 3));
+        return answer(Fixed(w.b + (key == "29144" ? 0.9 : 0.0), 3));
+    }
+    return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Unknown option '%1'").arg(key));
+}
+
+UloOutcome SimulatedTavio::SetOption(const QString& key, const QString& value)
+{
+    {
+        QMutexLocker lock(&mutex);
+        const UloOutcome state = CheckOpen();
+        if (!state.Ok())
+            return state;
+        auto invalid = [&] {
+            return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                       QStringLiteral("Invalid value '%1' for option '%2'").arg(value, key));
+        };
+        auto choose = [&](QString& setting, std::initializer_list<const char*> allowed) {
+            if (!IsOneOf(value, allowed))
+                return invalid();
+            setting = value;
+            return UloOutcome::Success();
+        };
+        UloOutcome outcome;
+        if (key == "MeasurementMode") {
+            if (!identity.MeasurementModes().contains(value))
+                return UloOutcome::Failure(
+                    ULO_ERR_INVALID_ARGUMENT,
+                    QStringLiteral("Measurement mode '%1' is not available on this instrument").arg(value));
+            mode = value;
+            // The screen sequence starts again with every switch to emission.
+            if (mode == EmissionMode)
+                emissionIndex = 0;
+        } else if (key == "PrecisionCalibration") {
+            QString setting;
+            outcome = choose(setting, {"0", "1"});
+            precision = setting == "1";
+        } else if (key == "Colorimetric.Illumination") {
+            outcome = choose(illumination, {"D50", "D65", "A", "F11", "Emission"});
+        } else if (key == "Colorimetric.Observer") {
+            outcome = choose(observer, {"TwoDegree", "TenDegree"});
+        } else if (key == "ColorSpaceDescription.Type") {
+            outcome = choose(colorSpace, {"CIELab", "CIEXYZ"});
+        } else if (key == "IndicatorLedKey") {
+            outcome = choose(indicatorLed, {"IndicatorLedSucceeded", "IndicatorLedFailed", "IndicatorLedOff"});
+        } else if (key == "RecognitionKey") {
+            outcome = choose(recognition, {"RecognitionEnabled", "RecognitionDisabled"});
+        } else if (key == "32004") {
+            outcome = choose(wavelengthRenewal, {"-1", "0", "1"});
+        } else {
+            QString ignored;
+            lock.unlock();
+            const bool known = GetOption(key, ignored).Ok();
+            return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, known ? QStringLiteral("Option '%1' is read-only").arg(key)
+                                                                       : QStringLiteral("Unknown option '%1'").arg(key));
+        }
+        if (!outcome.Ok())
+            return outcome;
+    }
+    Notify();
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::Calibrate()
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (mode.isEmpty())
+        return UloOutcome::Failure(ULO_ERR_NO_MEASUREMODE_SET, QStringLiteral("No measurement mode set"));
+    if (mode == LampDriftMode)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                   QStringLiteral("Measurement mode LampDrift cannot be calibrated"));
+    if (DisconnectNow()) {
+        lock.unlock();
+        return Disconnected();
+    }
+    const QString calibrating = mode;
+    const bool emission = calibrating == EmissionMode;
+    if (!emission && LampFault())
+        return UloOutcome::Failure(ULO_ERR_USB_POWER,
+                                   QStringLiteral("USB power too low to light the lamp; use a main USB port"));
+    if (Fault(TavioFault::OffTile) || placement != TavioPlacement::WhiteTile)
+        return UloOutcome::Failure(ULO_ERR_NOT_ON_WHITE_TILE, QStringLiteral("White tile not detected"));
+
+    // A precision calibration checks the lamp and now and then restores its
+    // standard conditions first, which takes a while.
+    bool restore = false;
+    if (precision && !emission) {
+        ++precisionCalibrations;
+        const int phase = int(identity.seed % LampRestorationInterval);
+        restore = restorationRequested || precisionCalibrations % LampRestorationInterval == phase;
+        restorationRequested = false;
+    }
+    if (restore) {
+        qCInfo(lcTavio) << Id() << "restoring standard lamp conditions";
+        lock.unlock();
+        Notify();
+        events(ULO_EVENT_LAMP_RESTORATION);
+        lock.relock();
+        if (!Spend(LampRestorationMs))
+            return NotPresent();
+        lampSeconds += LampRestorationMs / 1000.0;
+    }
+    if (!Spend(CalibrationMs))
+        return NotPresent();
+    if (!open)
+        return CheckOpen();
+
+    ++darkCount;
+    if (!emission)
+        lampSeconds += precision ? 0.8 : 0.4;
+    Calibration calibration;
+    calibration.at = Clock::Milliseconds();
+    calibration.white = Lab{identity.whiteTile.l + noise.Gaussian(0.004), identity.whiteTile.a + noise.Gaussian(0.004),
+                            identity.whiteTile.b + noise.Gaussian(0.004)};
+    calibrations[calibrating] = calibration;
+    lock.unlock();
+    Notify();
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::TriggerMeasurement()
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (mode.isEmpty())
+        return UloOutcome::Failure(ULO_ERR_NO_MEASUREMODE_SET, QStringLiteral("No measurement mode set"));
+    if (mode == LampDriftMode)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                   QStringLiteral("Measurement mode LampDrift takes no measurements"));
+    if (DisconnectNow()) {
+        lock.unlock();
+        return Disconnected();
+    }
+    const QString measuring = mode;
+    if (!ValidCalibration(measuring)) {
+        const bool expired = calibrations.count(measuring) != 0;
+        return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CALIBRATED,
+                                   expired ? QStringLiteral("Calibration of mode %1 has expired").arg(measuring)
+                                           : QStringLiteral("Not calibrated in mode %1").arg(measuring));
+    }
+    const bool emission = measuring == EmissionMode;
+    if (!emission && LampFault())
+        return UloOutcome::Failure(ULO_ERR_USB_POWER,
+                                   QStringLiteral("USB power too low to light the lamp; use a main USB port"));
+    const bool scan = measuring.endsWith(QLatin1String("Scan"));
+    if (scan) {
+        lock.unlock();
+        events(ULO_EVENT_READY_TO_SCAN);
+        lock.relock();
+    }
+    if (!Spend(MeasurementMs))
+        return NotPresent();
+    if (!open)
+        return CheckOpen();
+
+    Reading reading;
+    reading.emission = emission;
+    if (emission) {
+        Xyz light = LightUnderAperture();
+        const auto jitter = [this](double v) { return v * (1.0 + noise.Gaussian(0.0015)) + noise.Gaussian(0.005); };
+        light = Xyz{jitter(light.x), jitter(light.y), jitter(light.z)};
+        if (Fault(TavioFault::EmissionChannelSwap))
+            std::swap(light.x, light.z);
+        reading.xyz = light;
+        ++emissionIndex;
+        ++spotCount;
+    } else {
+        const int n = ++calibrations[measuring].measurementsSince;
+        Lab lab = SurfaceUnderAperture();
+        if (Fault(TavioFault::LampDrift))
+            lab.l -= LampDriftPerMeasurement * n;
+        const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
+        lab = Lab{lab.l + noise.Gaussian(sd), lab.a + noise.Gaussian(sd), lab.b + noise.Gaussian(sd)};
+        reading.xyz = TavioOptics::FromLab(lab, TavioOptics::D50White);
+        if (scan) {
+            ++scanCount;
+            lampSeconds += 1.2;
+        } else {
+            ++spotCount;
+            lampSeconds += 0.4;
+        }
+    }
+    lastReading = reading;
+    lock.unlock();
+    Notify();
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::TriStimulus(std::array<float, 3>& values) const
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (!lastReading)
+        return UloOutcome::Failure(ULO_ERR_NO_DATA_AVAILABLE, QStringLiteral("No measurement data available"));
+    const Xyz& xyz = lastReading->xyz;
+    if (colorSpace == "CIEXYZ") {
+        values = {float(xyz.x), float(xyz.y), float(xyz.z)};
+    } else {
+        const Lab lab = TavioOptics::ToLab(xyz, lastReading->emission ? ScreenWhite : TavioOptics::D50White);
+        values = {float(lab.l), float(lab.a), float(lab.b)};
+    }
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::Spectrum(std::vector<float>& values) const
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (!lastReading)
+        return UloOutcome::Failure(ULO_ERR_NO_DATA_AVAILABLE, QStringLiteral("No measurement data available"));
+    values = lastReading->emission ? TavioOptics::EmissionSpectrum(lastReading->xyz)
+                                   : TavioOptics::ReflectanceSpectrum(lastReading->xyz);
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::MemoryAccess() const
+{
+    if (!present)
+        return NotPresent();
+    // Another program's session locks the memory too.
+    if (Fault(TavioFault::InUse))
+        return UloOutcome::Failure(ULO_ERR_DEVICE_IN_USE,
+                                   QStringLiteral("Device %1 is in use by another application").arg(Serial()));
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::MemoryDescriptor(ULO_MemoryDescriptor& descriptor) const
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome access = MemoryAccess();
+    if (!access.Ok())
+        return access;
+    descriptor.memorySize = TavioMemoryImage::Size;
+    descriptor.formatVersion = TavioMemoryImage::FormatVersion;
+    descriptor.pageSize = TavioMemoryImage::PageSize;
+    std::fill(std::begin(descriptor.reserved), std::end(descriptor.reserved), 0u);
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::ReadMemory(QByteArray& image) const
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome access = MemoryAccess();
+    if (!access.Ok())
+        return access;
+    const TavioMemoryImage::Counters counters{spotCount, scanCount, darkCount, lampSeconds};
+    image = TavioMemoryImage::Build(identity, counters, Fault(TavioFault::Corrupted));
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int32_t>& samples)
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                   QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
+    if (DisconnectNow()) {
+        lock.unlock();
+        return Disconnected();
+    }
+    if (!Spend(qMax<qint64>(1, std::llround(integrationTime * 1000.0))))
+        return NotPresent();
+
+    // Dark current grows with the integration time; light leaks in where
+    // nothing covers the aperture.
+    const double scale = integrationTime / 0.02;
+    double ambient = 0;
+    if (placement == TavioPlacement::InHand)
+        ambient = 900.0 * scale;
+    else if (placement == TavioPlacement::Screen)
+        ambient = 140.0 * scale;
+    const double offset = Fault(TavioFault::DarkOffset) ? 420.0 : 0.0;
+    const double sd = Fault(TavioFault::NoisySensor) ? 26.0 : 2.4;
+    samples.resize(SampleCount);
+    for (int i = 0; i < SampleCount; ++i)
+        samples[size_t(i)] = int32_t(std::lround(darkPattern[size_t(i)] * scale + ambient + offset + noise.Gaussian(sd)));
+    ++darkCount;
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<float>& positions)
+{
+    QMutexLocker lock(&mutex);
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (!identity.HasRulerSensor())
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("This instrument has no positioning sensor"));
+    if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                   QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
+    if (DisconnectNow()) {
+        lock.unlock();
+        return Disconnected();
+    }
+    auto latest = [this]() -> Stroke* {
+        for (auto it = strokes.rbegin(); it != strokes.rend(); ++it) {
+            if (!it->read)
+                return &*it;
+        }
+        return nullptr;
+    };
+    Stroke* stroke = latest();
+    if (!stroke)
+        return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
+    // The positions are known once the button is released.
+    const quint64 number = stroke->number;
+    const qint64 deadline = Clock::Milliseconds() + stroke->durationMs + 5000;
+    while (present && stroke && !stroke->done) {
+        const qint64 left = deadline - Clock::Milliseconds();
+        if (left <= 0)
+            return UloOutcome::Failure(ULO_ERR_USER_TIMEOUT, QStringLiteral("Button held too long"));
+        Clock::Wait(stateChanged, mutex, left);
+        stroke = latest();
+        if (stroke && stroke->number != number)
+            stroke = nullptr;
+    }
+    if (!present)
+        return NotPresent();
+    if (!stroke)
+        return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
+    stroke->read = true;
+    if (stroke->distance <= 0)
+        return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_MOVED, QStringLiteral("No movement along the ruler detected"));
+
+    const double duration = stroke->durationMs / 1000.0;
+    const int count = int(duration / integrationTime) + 1;
+    positions.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const double phase = std::min(1.0, k * double(integrationTime) / duration);
+        const double out = phase < 0.5 ? 2.0 * phase : 2.0 * (1.0 - phase);
+        positions[size_t(k)] = float(RulerLeftEnd + stroke->distance * out + noise.Gaussian(0.0002));
+    }
+    ++scanCount;
+    return UloOutcome::Success();
+}
+
+void SimulatedTavio::ProgramWaits()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (!open || !DisconnectNow())
+            return;
+    }
+    std::weak_ptr<SimulatedTavio> self = weak_from_this();
+    scheduler.Schedule(DisconnectReactionMs, [self] {
+        if (auto tavio = self.lock())
+            tavio->Disconnected();
+    });
+}
+
+} // namespace Bench
+} // namespace Kalvex

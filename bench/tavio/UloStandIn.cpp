@@ -1,0 +1,541 @@
+#include "UloStandIn.h"
+
+#include "AutomaticOperator.h"
+#include "BenchScheduler.h"
+#include "SimulatedTavio.h"
+#include "TavioBench.h"
+#include "TavioLog.h"
+#include "TavioOptics.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+// The last failure of the calling thread, as "LastErrorText" and
+// "LastErrorNumber" report it.
+struct LastError
+{
+    ULO_Result number = ULO_OK;
+    std::string text = "no error";
+};
+thread_local LastError lastError;
+// What ULO_GetDevices and ULO_GetGlobalOptionD hand out stays valid until
+// the same thread's next call.
+thread_local std::vector<ULO_Handle> deviceList;
+thread_local std::string globalAnswer;
+
+const char* const TablePrefix = "ULOT_";
+
+bool IsTableKey(const char* key)
+{
+    return std::strncmp(key, TablePrefix, std::strlen(TablePrefix)) == 0;
+}
+
+// Copies text with its terminating zero. A missing or short buffer gets the
+// size needed and ULO_ERR_BAD_BUFFER.
+ULO_Result CopyText(const std::string& text, char* buffer, uint32_t* size)
+{
+    const uint32_t needed = uint32_t(text.size() + 1);
+    if (!buffer || *size < needed) {
+        *size = needed;
+        return ULO_ERR_BAD_BUFFER;
+    }
+    std::memcpy(buffer, text.c_str(), needed);
+    *size = needed;
+    return ULO_OK;
+}
+
+UloOutcome BlockSizeProblem(uint32_t given, size_t expected)
+{
+    return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                               QStringLiteral("Parameter block of %1 bytes, expected %2").arg(given).arg(expected));
+}
+
+} // namespace
+
+UloStandIn& UloStandIn::Instance()
+{
+    static UloStandIn standIn;
+    return standIn;
+}
+
+UloStandIn::UloStandIn() : events(std::make_unique<BenchScheduler>(QStringLiteral("ulo events")))
+{
+    TavioBench::Instance().SetEventSink(
+        [this](const QString& benchId, uint32_t event) { Deliver(HandleOf(benchId), event); });
+}
+
+UloStandIn::~UloStandIn()
+{
+    TavioBench::Instance().SetEventSink(nullptr);
+    events.reset();
+}
+
+ULO_Handle UloStandIn::HandleOf(const QString& benchId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = handles.find(benchId);
+    if (found != handles.end())
+        return found->second;
+    const ULO_Handle handle = nextHandle++;
+    handles[benchId] = handle;
+    ids[handle] = benchId;
+    return handle;
+}
+
+std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& outcome)
+{
+    QString id;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = ids.find(handle);
+        if (found != ids.end())
+            id = found->second;
+    }
+    if (id.isEmpty()) {
+        outcome = UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Invalid device handle %1").arg(handle));
+        return nullptr;
+    }
+    auto tavio = TavioBench::Instance().Instrument(id);
+    if (!tavio)
+        outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
+                                      QStringLiteral("Device with handle %1 is not connected").arg(handle));
+    return tavio;
+}
+
+ULO_Result UloStandIn::Finish(const char* call, const UloOutcome& outcome)
+{
+    // A size query is ordinary use, not an error worth remembering.
+    if (!outcome.Ok() && outcome.code != ULO_ERR_BAD_BUFFER) {
+        lastError.number = outcome.code;
+        lastError.text = outcome.text.toStdString();
+        qCInfo(lcUloStandIn).noquote() << call << "failed:" << outcome.code << outcome.text;
+    }
+    return outcome.code;
+}
+
+ULO_Result UloStandIn::Fail(const char* call, ULO_Result code, const QString& text)
+{
+    return Finish(call, UloOutcome::Failure(code, text));
+}
+
+void UloStandIn::LetOperatorSettle()
+{
+    if (!TavioBench::Instance().Operator().WaitUntilSettled(AutomaticOperator::SettleLimitMs))
+        qCWarning(lcUloStandIn) << "the automatic operator is still busy; going on";
+}
+
+std::vector<std::shared_ptr<SimulatedTavio>> UloStandIn::OpenInstruments()
+{
+    std::vector<std::shared_ptr<SimulatedTavio>> open;
+    for (const auto& tavio : TavioBench::Instance().PresentInstruments()) {
+        if (tavio->IsOpen())
+            open.push_back(tavio);
+    }
+    return open;
+}
+
+// --- Devices ----------------------------------------------------------------
+
+ULO_Result UloStandIn::GetDevices(const ULO_Handle** list, uint32_t* count)
+{
+    static const ULO_Handle none[1] = {0};
+    if (!list || !count)
+        return Fail("ULO_GetDevices", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing output argument"));
+    deviceList.clear();
+    for (const auto& tavio : TavioBench::Instance().PresentInstruments())
+        deviceList.push_back(HandleOf(tavio->Id()));
+    *list = deviceList.empty() ? none : deviceList.data();
+    *count = uint32_t(deviceList.size());
+    return ULO_OK;
+}
+
+ULO_Result UloStandIn::OpenDevice(ULO_Handle handle)
+{
+    UloOutcome outcome;
+    if (auto tavio = Find(handle, outcome))
+        outcome = tavio->Open();
+    return Finish("ULO_OpenDevice", outcome);
+}
+
+ULO_Result UloStandIn::CloseDevice(ULO_Handle handle)
+{
+    UloOutcome outcome;
+    if (auto tavio = Find(handle, outcome))
+        outcome = tavio->Close();
+    return Finish("ULO_CloseDevice", outcome);
+}
+
+uint32_t UloStandIn::GetConnectionStatus(ULO_Handle handle)
+{
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio) {
+        Finish("ULO_GetConnectionStatus", outcome);
+        return ULO_STATUS_DISCONNECTED;
+    }
+    if (!tavio->IsPresent())
+        return ULO_STATUS_DISCONNECTED;
+    return tavio->IsOpen() ? ULO_STATUS_OPEN : ULO_STATUS_CONNECTED;
+}
+
+// --- Options ----------------------------------------------------------------
+
+ULO_Result UloStandIn::GetOption(ULO_Handle handle, const char* key, char* buffer, uint32_t* size)
+{
+    if (!key || !size)
+        return Fail("ULO_GetOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or size"));
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish("ULO_GetOption", outcome);
+    QString value;
+    if (std::strcmp(key, "DevicePath") == 0) {
+        if (!tavio->IsPresent())
+            return Fail("ULO_GetOption", ULO_ERR_DEVICE_NOT_CONNECTED,
+                        QStringLiteral("Device with handle %1 is not connected").arg(handle));
+        value = QString::fromStdString(tavio->Path());
+    } else if (IsTableKey(key)) {
+        return TableCall(handle, key);
+    } else {
+        outcome = tavio->GetOption(QString::fromUtf8(key), value);
+        if (!outcome.Ok())
+            return Finish("ULO_GetOption", outcome);
+    }
+    return CopyText(value.toStdString(), buffer, size);
+}
+
+ULO_Result UloStandIn::SetOption(ULO_Handle handle, const char* key, const char* value)
+{
+    if (!key || !value)
+        return Fail("ULO_SetOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or value"));
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish("ULO_SetOption", outcome);
+    if (IsTableKey(key))
+        return TableCall(handle, key);
+    outcome = tavio->SetOption(QString::fromUtf8(key), QString::fromUtf8(value));
+    if (outcome.Ok() && std::strcmp(key, "MeasurementMode") == 0)
+        TavioBench::Instance().Operator().ModeSelected(tavio);
+    return Finish("ULO_SetOption", outcome);
+}
+
+bool UloStandIn::GlobalOption(const std::string& key, std::string& value)
+{
+    if (key == "LastErrorText") {
+        value = lastError.text;
+    } else if (key == "LastErrorNumber") {
+        value = std::to_string(lastError.number);
+    } else if (key == "SDKVersion") {
+        value = SdkVersion;
+    } else {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (key == "OnMeasurementSuccessNoLedIndication")
+            value = ledSuppressed ? "1" : "0";
+        else if (key == "ULOT_SDKVersion" && tableExtensions)
+            value = TableSdkVersion;
+        else
+            return false;
+    }
+    return true;
+}
+
+ULO_Result UloStandIn::GetGlobalOption(const char* key, char* buffer, uint32_t* size)
+{
+    if (!key || !size)
+        return Fail("ULO_GetGlobalOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or size"));
+    std::string value;
+    if (!GlobalOption(key, value))
+        return Fail("ULO_GetGlobalOption", ULO_ERR_INVALID_ARGUMENT,
+                    QStringLiteral("Unknown global option '%1'").arg(QString::fromUtf8(key)));
+    return CopyText(value, buffer, size);
+}
+
+const char* UloStandIn::GetGlobalOptionD(const char* key)
+{
+    std::string value;
+    if (!key || !GlobalOption(key, value)) {
+        Fail("ULO_GetGlobalOptionD", ULO_ERR_INVALID_ARGUMENT,
+             QStringLiteral("Unknown global option '%1'").arg(QString::fromUtf8(key ? key : "")));
+        value.clear();
+    }
+    globalAnswer = value;
+    return globalAnswer.c_str();
+}
+
+ULO_Result UloStandIn::SetGlobalOption(const char* key, const char* value)
+{
+    if (!key || !value)
+        return Fail("ULO_SetGlobalOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or value"));
+    const QString k = QString::fromUtf8(key);
+    const QString v = QString::fromUtf8(value);
+    auto invalidValue = [&] {
+        return Fail("ULO_SetGlobalOption", ULO_ERR_INVALID_ARGUMENT,
+                    QStringLiteral("Invalid value '%1' for global option '%2'").arg(v, k));
+    };
+    if (k == "Reset") {
+        if (v != "All")
+            return invalidValue();
+        ResetAll();
+        return ULO_OK;
+    }
+    if (k == "OnMeasurementSuccessNoLedIndication") {
+        if (v != "0" && v != "1")
+            return invalidValue();
+        std::lock_guard<std::mutex> lock(mutex);
+        ledSuppressed = v == "1";
+        return ULO_OK;
+    }
+    bool extensions = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        extensions = tableExtensions;
+    }
+    if (IsTableKey(key) && extensions)
+        return Fail("ULO_SetGlobalOption", ULO_ERR_COMMUNICATION,
+                    QStringLiteral("Global table option '%1': no Gantro table is simulated on this bench").arg(k));
+    return Fail("ULO_SetGlobalOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Unknown global option '%1'").arg(k));
+}
+
+void UloStandIn::ResetAll()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ledSuppressed = false;
+    }
+    lastError = LastError();
+    for (const auto& tavio : TavioBench::Instance().Instruments())
+        tavio->ResetSession();
+    qCInfo(lcUloStandIn) << "reset";
+}
+
+// --- Measuring --------------------------------------------------------------
+
+ULO_Result UloStandIn::Calibrate(ULO_Handle handle)
+{
+    UloOutcome outcome;
+    if (auto tavio = Find(handle, outcome)) {
+        LetOperatorSettle();
+        outcome = tavio->Calibrate();
+    }
+    return Finish("ULO_Calibrate", outcome);
+}
+
+ULO_Result UloStandIn::TriggerMeasurement(ULO_Handle handle)
+{
+    UloOutcome outcome;
+    if (auto tavio = Find(handle, outcome)) {
+        LetOperatorSettle();
+        outcome = tavio->TriggerMeasurement();
+    }
+    return Finish("ULO_TriggerMeasurement", outcome);
+}
+
+ULO_Result UloStandIn::GetTriStimulus(ULO_Handle handle, float* values, uint32_t index)
+{
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish("ULO_GetTriStimulus", outcome);
+    if (!values || index != 0)
+        return Fail("ULO_GetTriStimulus", ULO_ERR_INVALID_ARGUMENT,
+                    values ? QStringLiteral("No measurement with index %1").arg(index)
+                           : QStringLiteral("Missing value buffer"));
+    std::array<float, 3> triple{};
+    outcome = tavio->TriStimulus(triple);
+    if (outcome.Ok())
+        std::copy(triple.begin(), triple.end(), values);
+    return Finish("ULO_GetTriStimulus", outcome);
+}
+
+ULO_Result UloStandIn::GetSpectrum(ULO_Handle handle, float* values, uint32_t index)
+{
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish("ULO_GetSpectrum", outcome);
+    if (!values || index != 0)
+        return Fail("ULO_GetSpectrum", ULO_ERR_INVALID_ARGUMENT,
+                    values ? QStringLiteral("No measurement with index %1").arg(index)
+                           : QStringLiteral("Missing value buffer"));
+    std::vector<float> spectrum;
+    outcome = tavio->Spectrum(spectrum);
+    if (outcome.Ok())
+        std::copy_n(spectrum.begin(), std::min<size_t>(spectrum.size(), TavioOptics::SpectrumSize), values);
+    return Finish("ULO_GetSpectrum", outcome);
+}
+
+// --- Events -----------------------------------------------------------------
+
+ULO_Result UloStandIn::RegisterDeviceEventHandler(ULO_DeviceEventHandler newHandler, void* newContext)
+{
+    {
+        // Once this returns, the old handler is not running and never runs
+        // again, so its owner may go. A handler may replace itself.
+        std::unique_lock<std::mutex> delivering(deliveryMutex, std::defer_lock);
+        if (!events->IsOwnThread())
+            delivering.lock();
+        std::lock_guard<std::mutex> lock(handlerMutex);
+        handler = newHandler;
+        context = newHandler ? newContext : nullptr;
+        ++handlerGeneration;
+    }
+    AutomaticOperator& person = TavioBench::Instance().Operator();
+    person.ProgramStoppedWaiting();
+    if (!newHandler)
+        return ULO_OK;
+    bool emissionPhase = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        emissionPhase = ledSuppressed;
+    }
+    for (const auto& tavio : OpenInstruments()) {
+        tavio->ProgramWaits();
+        person.ProgramWaits(tavio, emissionPhase);
+    }
+    return ULO_OK;
+}
+
+void UloStandIn::Deliver(ULO_Handle handle, uint32_t event)
+{
+    qCDebug(lcUloStandIn) << "event" << event << "for handle" << handle;
+    quint64 generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex);
+        generation = handlerGeneration;
+    }
+    events->Schedule(0, [this, handle, event, generation] {
+        std::lock_guard<std::mutex> delivering(deliveryMutex);
+        ULO_DeviceEventHandler target = nullptr;
+        void* targetContext = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(handlerMutex);
+            if (generation == handlerGeneration) {
+                target = handler;
+                targetContext = context;
+            }
+        }
+        if (target)
+            target(handle, event, targetContext);
+    });
+}
+
+// --- Private commands -------------------------------------------------------
+
+ULO_Result UloStandIn::Private(ULO_Handle handle, uint32_t command, void* block)
+{
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish("ULO_Private", outcome);
+    if (!block)
+        return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing parameter block"));
+    const uint32_t blockSize = *static_cast<const uint32_t*>(block);
+
+    switch (command) {
+    case ULO_PRIVATE_MEMORY_DESCRIPTOR: {
+        auto* descriptor = static_cast<ULO_MemoryDescriptor*>(block);
+        if (blockSize != sizeof(ULO_MemoryDescriptor))
+            return Finish("ULO_Private", BlockSizeProblem(blockSize, sizeof(ULO_MemoryDescriptor)));
+        return Finish("ULO_Private", tavio->MemoryDescriptor(*descriptor));
+    }
+    case ULO_PRIVATE_READ_MEMORY: {
+        auto* request = static_cast<ULO_MemoryRequest*>(block);
+        if (blockSize != sizeof(ULO_MemoryRequest))
+            return Finish("ULO_Private", BlockSizeProblem(blockSize, sizeof(ULO_MemoryRequest)));
+        request->outLength = 0;
+        if (!request->buffer && request->length > 0)
+            return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing memory buffer"));
+        QByteArray image;
+        outcome = tavio->ReadMemory(image);
+        if (outcome.Ok()) {
+            const uint32_t length = std::min<uint32_t>(request->length, uint32_t(image.size()));
+            std::memcpy(request->buffer, image.constData(), length);
+            request->outLength = length;
+        }
+        return Finish("ULO_Private", outcome);
+    }
+    case ULO_PRIVATE_RAW_MEASUREMENT: {
+        auto* raw = static_cast<ULO_RawMeasurement*>(block);
+        if (blockSize != sizeof(ULO_RawMeasurement))
+            return Finish("ULO_Private", BlockSizeProblem(blockSize, sizeof(ULO_RawMeasurement)));
+        if (!raw->kind)
+            return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing measurement kind"));
+        if (*raw->kind == 1) {
+            if (!raw->samples || !raw->sampleCount || raw->sampleCapacity == 0)
+                return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing sample buffer"));
+            *raw->sampleCount = 0;
+            LetOperatorSettle();
+            std::vector<int32_t> samples;
+            outcome = tavio->SensorSamples(raw->integrationTime, samples);
+            if (outcome.Ok()) {
+                const uint32_t n = std::min<uint32_t>(raw->sampleCapacity, uint32_t(samples.size()));
+                std::copy_n(samples.begin(), n, raw->samples);
+                *raw->sampleCount = n;
+            }
+            return Finish("ULO_Private", outcome);
+        }
+        if (*raw->kind == 10) {
+            if (!raw->positions || !raw->positionCount || raw->positionCapacity == 0)
+                return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing position buffer"));
+            *raw->positionCount = 0;
+            LetOperatorSettle();
+            std::vector<float> positions;
+            outcome = tavio->RulerPositions(raw->integrationTime, positions);
+            if (outcome.Ok()) {
+                const uint32_t n = std::min<uint32_t>(raw->positionCapacity, uint32_t(positions.size()));
+                std::copy_n(positions.begin(), n, raw->positions);
+                *raw->positionCount = n;
+            }
+            return Finish("ULO_Private", outcome);
+        }
+        return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT,
+                    QStringLiteral("Unknown raw measurement kind %1").arg(*raw->kind));
+    }
+    default:
+        return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Unknown private command %1").arg(command));
+    }
+}
+
+// --- Gantro extension -------------------------------------------------------
+
+ULO_Result UloStandIn::RegisterTableExtensions()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    tableExtensions = true;
+    return ULO_OK;
+}
+
+ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!tableExtensions)
+            return Fail(function, ULO_ERR_INVALID_ARGUMENT,
+                        QStringLiteral("%1: the table extensions are not registered").arg(QString::fromUtf8(function)));
+    }
+    UloOutcome outcome;
+    auto tavio = Find(handle, outcome);
+    if (!tavio)
+        return Finish(function, outcome);
+    if (tavio->Table().isEmpty())
+        return Fail(function, ULO_ERR_NOT_MOUNTED_ON_TABLE,
+                    QStringLiteral("Device %1 is not mounted on a Gantro").arg(tavio->Identity().serialNumber));
+    return Fail(function, ULO_ERR_COMMUNICATION,
+                QStringLiteral("%1: no Gantro table is simulated on this bench").arg(QString::fromUtf8(function)));
+}
+
+ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* block)
+{
+    Q_UNUSED(command);
+    Q_UNUSED(block);
+    return TableCall(handle, "ULOT_Private");
+}
+
+} // namespace Bench
+} // namespace Kalvex
