@@ -76,7 +76,7 @@
     <name>EmissionDialog</name>
     <message>
         <source>Please place your Tavio instrument on the screen for emission measurements.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte setzen Sie Ihr Tavio für die Emissionsmessung auf den Bildschirm.</translation>
     </message>
     <message>
         <source>Please prepare your Dialto for emission measurement. Make sure that:
@@ -86,42 +86,48 @@
 - the dial is in the down position.
 
 Click below to continue the test.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereiten Sie Ihr Dialto für die Emissionsmessung vor. Achten Sie darauf, dass
+- das Gerät in seiner Schutzhülle steckt,
+- die Schiebetür geöffnet ist,
+- das Gerät am Monitor hängt,
+- das Drehrad in der unteren Stellung steht.
+
+Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
     <message>
         <source>Please place your Lumeno instrument on the screen for emission measurements.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte setzen Sie Ihr Lumeno für die Emissionsmessung auf den Bildschirm.</translation>
     </message>
 </context>
 <context>
     <name>EmissionTest</name>
     <message>
         <source>White measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißmessung</translation>
     </message>
     <message>
         <source>Gray measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Graumessung</translation>
     </message>
     <message>
         <source>Black measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwarzmessung</translation>
     </message>
     <message>
         <source>Red measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotmessung</translation>
     </message>
     <message>
         <source>Green measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Grünmessung</translation>
     </message>
     <message>
         <source>Blue measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Blaumessung</translation>
     </message>
     <message>
         <source>Emission</source>
-        <translation type="unfinished"></translation>
+        <translation>Emission</translation>
     </message>
 </context>
 <context>
@@ -317,11 +323,11 @@ Click below to continue the test.</source>
     <name>ProgressDialog</name>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortschritt</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -462,11 +468,11 @@ Click below to continue the test.</source>
     <message>
         <source>Abort</source>
         <comment>buttontext</comment>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiter</translation>
     </message>
 </context>
 <context>
