@@ -667,7 +667,7 @@ private slots:
         };
 
         UloDialogUIHelper step;
-        step.CreateDlg(&parent, "Button test", "TavioOnWhiteTile.png", 30);
+        step.CreateDlg(&parent, "Button test", "UloTimerE.png", 30);
         step.SetHelpText("Place the instrument on its white tile and press its measurement button.");
         step.SetEnableContinueButton(true);
         step.StartProgressTimer();
