@@ -21,6 +21,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(Kalvex::Bench::TavioFault)
+Q_DECLARE_METATYPE(Kalvex::Bench::TavioPlacement)
 
 namespace TavioTesting {
 
