@@ -133,6 +133,14 @@ void PnPNotificator::Run()
             ReadUdev();
         if (virtualBus && (fds[virtualIndex].revents & POLLIN))
             ReadVirtualBus();
+        // A source that failed is dropped (poll skips negative descriptors)
+        // rather than waking the loop again and again.
+        for (nfds_t i = 1; i < count; ++i) {
+            if (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+                qCWarning(lcDevices) << "A plug-and-play source failed; it stays silent from now on";
+                fds[i].fd = -1;
+            }
+        }
     }
 }
 
