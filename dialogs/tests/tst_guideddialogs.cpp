@@ -623,7 +623,10 @@ private slots:
             dialog->close();
         QVERIFY(worker.Join(15000));
         QCOMPARE(woken.load(), int(wakes));
-        QTRY_COMPARE_WITH_TIMEOUT(parent.events, stopRequested ? QList<int>{1005} : QList<int>{}, 5000);
+        // Sizes first: comparing two empty lists trips a sanitizer in Qt's own code.
+        QTRY_COMPARE_WITH_TIMEOUT(parent.events.size(), stopRequested ? 1 : 0, 5000);
+        if (stopRequested)
+            QCOMPARE(parent.events.first(), 1005);
         QCOMPARE(dialog->WasRejected(), stopRequested);
     }
 
