@@ -32,6 +32,7 @@ void ConnectedDeviceTask::run()
     } catch (...) {
         qCWarning(lcDevices) << "Device enumeration ended early";
     }
+    manager->ListingFinished();
     manager->TaskFinished();
 }
 
@@ -77,6 +78,8 @@ void DeviceManager::StartListening()
     {
         QMutexLocker lock(&listMutex);
         list.clear();
+        departedWhileListing.clear();
+        ++listingsUnderWay;
     }
     if (!notifier)
         notifier = std::make_shared<USBNotification_Udev>();
@@ -105,7 +108,14 @@ void DeviceManager::StartListening()
 void DeviceManager::EnumerationCallback(int vendorId, int productId, const std::string& path,
                                         DeviceManager* manager)
 {
-    manager->Arrival(DeviceTypeFromIds(vendorId, productId), QString::fromStdString(path));
+    manager->AddDevice(DeviceTypeFromIds(vendorId, productId), QString::fromStdString(path), true);
+}
+
+void DeviceManager::ListingFinished()
+{
+    QMutexLocker lock(&listMutex);
+    if (--listingsUnderWay == 0)
+        departedWhileListing.clear();
 }
 
 void DeviceManager::Notification(int vendorId, int productId, int eventKind,
@@ -123,6 +133,11 @@ void DeviceManager::Notification(int vendorId, int productId, int eventKind,
 
 void DeviceManager::Arrival(int xDeviceType, QString xUsbPath)
 {
+    AddDevice(xDeviceType, xUsbPath, false);
+}
+
+void DeviceManager::AddDevice(int xDeviceType, const QString& xUsbPath, bool fromListing)
+{
     const QString name = DeviceTypeName(unsigned(xDeviceType));
     // The sibling lookup reads the buses; it is done before the list is
     // locked so that readers on the GUI thread never wait for it.
@@ -138,7 +153,10 @@ void DeviceManager::Arrival(int xDeviceType, QString xUsbPath)
         const bool listed = std::any_of(list.cbegin(), list.cend(), [&](const DeviceEntry& entry) {
             return entry.usbPath == xUsbPath;
         });
-        if (!listed && !AttachLocked(xDeviceType, xUsbPath, sibling))
+        // A device gone since the listing saw it must not come back as a
+        // ghost; if it returned meanwhile, the notifier has listed it again.
+        const bool gone = fromListing && departedWhileListing.contains(xUsbPath);
+        if (!listed && !gone && !AttachLocked(xDeviceType, xUsbPath, sibling))
             list.append(DeviceEntry{xDeviceType, xUsbPath, name, QString()});
     }
     emit DeviceEvent();
@@ -173,6 +191,8 @@ void DeviceManager::Departure(int xDeviceType, QString xUsbPath)
 {
     {
         QMutexLocker lock(&listMutex);
+        if (listingsUnderWay > 0)
+            departedWhileListing.insert(xUsbPath);
         const auto listed = std::find_if(list.begin(), list.end(), [&](const DeviceEntry& entry) {
             return entry.usbPath == xUsbPath;
         });

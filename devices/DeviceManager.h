@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QRunnable>
+#include <QSet>
 #include <QString>
 #include <QWaitCondition>
 
@@ -94,6 +95,10 @@ private:
     static void EnumerationCallback(int vendorId, int productId, const std::string& path,
                                     DeviceManager* manager);
     void Notification(int vendorId, int productId, int eventKind, const std::string& path);
+    // fromListing: reported by the start-up listing, which may have seen the
+    // device before a removal that the notifier has already handled.
+    void AddDevice(int type, const QString& path, bool fromListing);
+    void ListingFinished();
     // With listMutex held: merges a Tavio and its table into one entry.
     bool AttachLocked(int type, const QString& path, const QString& sibling);
 
@@ -103,8 +108,10 @@ private:
 
     std::shared_ptr<Ombrix::Utilities::USB::USBNotification> notifier;
 
-    mutable QMutex listMutex; //!< Guards list: each change and each copy.
+    mutable QMutex listMutex; //!< Guards list, listingsUnderWay and departedWhileListing.
     QList<DeviceEntry> list;
+    int listingsUnderWay = 0;
+    QSet<QString> departedWhileListing;
 
     QMutex tasksMutex; //!< Guards queuedTasks and pendingTasks.
     QWaitCondition tasksDone;

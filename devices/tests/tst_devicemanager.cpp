@@ -266,6 +266,33 @@ private slots:
         }
     }
 
+    void removalsRacingTheStartUpListingLeaveNoGhost()
+    {
+        VirtualBus& bus = VirtualBus::Instance();
+        DeviceManager manager;
+        for (int round = 0; round < 15; ++round) {
+            bus.Clear();
+            QStringList ids;
+            for (int i = 0; i < 60; ++i) {
+                VirtualInstrument instrument = Make("", i % 2 ? DeviceTypes::Lumeno : DeviceTypes::Rolvo);
+                instrument.id = QStringLiteral("r%1-%2").arg(round).arg(i);
+                QVERIFY(bus.Add(instrument));
+                ids << instrument.id;
+            }
+            std::thread unplugger([&bus, ids] {
+                for (const QString& id : ids)
+                    bus.Unplug(id);
+            });
+            manager.StartListening();
+            unplugger.join();
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+            // Events arrive in order: once this one is listed, all removals were seen.
+            QVERIFY(bus.Add(Make("marker", DeviceTypes::Dialto)));
+            QTRY_VERIFY(Types(manager).contains(DeviceTypes::Dialto));
+            QCOMPARE(Types(manager), QList<int>{DeviceTypes::Dialto});
+        }
+    }
+
     void destructionWaitsForAnEnumerationUnderWay()
     {
         for (int i = 0; i < 200; ++i)
