@@ -1,6 +1,7 @@
 #include "DialogUIHelper.h"
 
 #include "DialogsLog.h"
+#include "TimedDialog.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,13 +13,13 @@ DialogUIHelper::~DialogUIHelper()
     ReleaseDialog();
 }
 
-bool DialogUIHelper::CanBuildDialog(const char* slot) const
+bool DialogUIHelper::CanBuildDialog() const
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
         return true;
-    qCCritical(lcDialogs) << metaObject()->className() << slot
-                          << "called off the GUI thread; the helper must be moved there first. No dialog shown.";
+    qCCritical(lcDialogs) << metaObject()->className()
+                          << "CreateDlg called off the GUI thread; the helper must be moved there first. No dialog shown.";
     return false;
 }
 
@@ -57,13 +58,23 @@ void DialogUIHelper::CloseAndHandBack()
     closing->deleteLater();
 }
 
-EventDialogUIHelper::~EventDialogUIHelper()
+TimedDialogUIHelper::~TimedDialogUIHelper()
 {
     // Before the callback's members go: the dialog must not call in any more.
     ReleaseDialog();
 }
 
-void EventDialogUIHelper::SetEventCallback(EventCallback newCallback, void* newUserData)
+void TimedDialogUIHelper::Show()
+{
+    Forward(&QWidget::show);
+}
+
+void TimedDialogUIHelper::StartProgressTimer()
+{
+    Forward(&TimedDialog::StartProgressTimer);
+}
+
+void TimedDialogUIHelper::SetEventCallback(EventCallback newCallback, void* newUserData)
 {
     QMutexLocker lock(&mutex);
     callback = newCallback;
@@ -73,7 +84,7 @@ void EventDialogUIHelper::SetEventCallback(EventCallback newCallback, void* newU
         ConnectEvent(current);
 }
 
-void EventDialogUIHelper::DialogAdopted(QDialog* dialog)
+void TimedDialogUIHelper::DialogAdopted(QDialog* dialog)
 {
     // Registrations made before the dialog existed take effect now.
     QMutexLocker lock(&mutex);
@@ -81,7 +92,7 @@ void EventDialogUIHelper::DialogAdopted(QDialog* dialog)
         ConnectEvent(dialog);
 }
 
-void EventDialogUIHelper::ConnectEvent(QDialog* dialog)
+void TimedDialogUIHelper::ConnectEvent(QDialog* dialog)
 {
     // Information-only dialogs have no Event signal and report nothing.
     const int signal = dialog->metaObject()->indexOfSignal("Event(int)");
@@ -91,7 +102,7 @@ void EventDialogUIHelper::ConnectEvent(QDialog* dialog)
     connect(dialog, dialog->metaObject()->method(signal), this, metaObject()->method(slot));
 }
 
-void EventDialogUIHelper::Event(int xEventType)
+void TimedDialogUIHelper::Event(int xEventType)
 {
     if (xEventType == 0) {
         // The dialog has just posted its stop request to the main window,
@@ -104,7 +115,7 @@ void EventDialogUIHelper::Event(int xEventType)
     CallBack(xEventType);
 }
 
-void EventDialogUIHelper::CallBack(int xEventType)
+void TimedDialogUIHelper::CallBack(int xEventType)
 {
     EventCallback current;
     void* data;

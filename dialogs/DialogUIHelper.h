@@ -23,11 +23,19 @@ public:
 protected:
     DialogUIHelper() = default;
 
-    // GUI thread. A dialog can only be built there: false, with a log line,
-    // when a helper that was never moved is asked to build one on the worker.
-    bool CanBuildDialog(const char* slot) const;
-    // GUI thread: takes a freshly built dialog, closing a previous one.
-    void Adopt(QDialog* dialog);
+    // GUI thread (CreateDlg): builds the dialog with make(), titles it,
+    // takes it over (closing a previous one) and shows it. A helper that was
+    // never moved and is asked on the worker builds nothing and says why.
+    template <class Make>
+    void BuildAndShow(const QString& title, Make make)
+    {
+        if (!CanBuildDialog())
+            return;
+        QDialog* built = make();
+        built->setWindowTitle(title);
+        Adopt(built);
+        built->show();
+    }
     QDialog* Dialog() const { return dialog; }
     // Called on the GUI thread once a new dialog has been adopted.
     virtual void DialogAdopted(QDialog* dialog);
@@ -64,15 +72,18 @@ protected:
     void ReleaseDialog();
 
 private:
+    bool CanBuildDialog() const;
+    void Adopt(QDialog* dialog);
     void CloseAndHandBack();
 
     QPointer<QDialog> dialog;
 };
 
-// A helper whose dialog reports the person's actions with its signal
-// Event(int): 0 aborted, 1 Continue. The worker learns of them through a
-// callback, called on the GUI thread.
-class EventDialogUIHelper : public DialogUIHelper
+// The helper of a timed dialog (step dialog, progress dialog). A dialog
+// that reports the person's actions does so with its signal Event(int):
+// 0 aborted, 1 Continue; the worker learns of them through a callback,
+// called on the GUI thread.
+class TimedDialogUIHelper : public DialogUIHelper
 {
     Q_OBJECT
 
@@ -85,8 +96,14 @@ public:
     // callback that wakes a wait condition does not mind.
     void SetEventCallback(EventCallback callback, void* userData);
 
+public slots:
+    void Show();
+    // Also callable as a plain member function on the worker; returns once
+    // the bar runs.
+    void StartProgressTimer();
+
 protected:
-    ~EventDialogUIHelper() override;
+    ~TimedDialogUIHelper() override;
     void DialogAdopted(QDialog* dialog) override;
 
 private slots:

@@ -14,12 +14,7 @@ EmissionDialog* EmissionDialogUIHelper::Dlg() const
 
 void EmissionDialogUIHelper::CreateDlg(QWidget* parent, EmissionDialog::DeviceType devType, QString winTitle)
 {
-    if (!CanBuildDialog("CreateDlg"))
-        return;
-    auto* dialog = new EmissionDialog(parent, devType);
-    dialog->setWindowTitle(winTitle);
-    Adopt(dialog);
-    dialog->show();
+    BuildAndShow(winTitle, [&] { return new EmissionDialog(parent, devType); });
 }
 
 void EmissionDialogUIHelper::AdjustColor(QColor xColor)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "TimedProgress.h"
+#include "TimedDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -10,12 +9,11 @@
 namespace Ui {
 class ProgressDialog;
 }
-class QTimerEvent;
 
 // A message and a bar that fills over a known number of seconds, while the
 // instrument works on its own. It asks nothing; a test drives it through
 // ProgressDialogUIHelper.
-class ProgressDialog : public QDialog
+class ProgressDialog : public TimedDialog
 {
     Q_OBJECT
 
@@ -24,15 +22,8 @@ public:
     ~ProgressDialog() override;
 
 public slots:
-    void SetWindowTitle(QString xTitle);
     void SetMessage(QString xText);
-    void SetProgressMaxValue(int xMax);
-    int GetProgressMaxValue();
-    void StartProgressTimer();
-    void StopProgressTimer();
-    void timerEvent(QTimerEvent* xEvent) override;
 
 private:
     std::unique_ptr<Ui::ProgressDialog> form;
-    TimedProgress progress;
 };

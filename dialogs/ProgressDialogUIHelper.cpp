@@ -9,27 +9,15 @@ ProgressDialog* ProgressDialogUIHelper::Dlg() const
 
 void ProgressDialogUIHelper::CreateDlg(QWidget* parent, QString winTitle, QString message, int progressMax)
 {
-    if (!CanBuildDialog("CreateDlg"))
-        return;
-    auto* dialog = new ProgressDialog(parent);
-    dialog->SetWindowTitle(winTitle);
-    dialog->SetMessage(message);
-    dialog->SetProgressMaxValue(progressMax);
-    Adopt(dialog);
-    dialog->show();
-}
-
-void ProgressDialogUIHelper::Show()
-{
-    Forward(&QWidget::show);
+    BuildAndShow(winTitle, [&] {
+        auto* dialog = new ProgressDialog(parent);
+        dialog->SetMessage(message);
+        dialog->SetProgressMaxValue(progressMax);
+        return dialog;
+    });
 }
 
 void ProgressDialogUIHelper::Close()
 {
     Forward(&QWidget::close);
-}
-
-void ProgressDialogUIHelper::StartProgressTimer()
-{
-    Forward(&ProgressDialog::StartProgressTimer);
 }

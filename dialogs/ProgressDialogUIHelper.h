@@ -10,7 +10,7 @@ class QWidget;
 // Drives a ProgressDialog from the worker: CreateDlg (blocking) shows it;
 // StartProgressTimer and Close may also be called as plain member functions
 // on the worker, and return once the GUI shows the change.
-class ProgressDialogUIHelper : public EventDialogUIHelper
+class ProgressDialogUIHelper : public TimedDialogUIHelper
 {
     Q_OBJECT
 
@@ -22,7 +22,6 @@ public:
 
 public slots:
     void CreateDlg(QWidget* parent, QString winTitle, QString message, int progressMax);
-    void Show();
+    // Also callable as a plain member function on the worker.
     void Close();
-    void StartProgressTimer();
 };

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimerEvent>
 
 namespace {
 // The size of the background picture, for as long as it is missing.
@@ -21,14 +20,14 @@ Widget* Place(Widget* widget, const char* name, int x, int y, int width, int hei
 } // namespace
 
 UloDialog::UloDialog(QWidget* parent)
-    : QDialog(parent),
+    : TimedDialog(parent),
       helpText(Place(new QLabel(this), "helpText", 320, 50, 360, 150)),
       helpImage(Place(new QLabel(this), "helpImage", 20, 20, 280, 310)),
       progressBar(Place(new QProgressBar(this), "progressBar", 320, 250, 360, 20)),
       abortButton(Place(new QPushButton(tr("Abort", "buttontext"), this), "abortButton", 510, 332, 170, 32)),
-      continueButton(Place(new QPushButton(tr("Continue"), this), "continueButton", 320, 332, 170, 32)),
-      progress(this, progressBar)
+      continueButton(Place(new QPushButton(tr("Continue"), this), "continueButton", 320, 332, 170, 32))
 {
+    SetProgressBar(progressBar);
     GuidedDialog::AddBackground(this, "SubWindowBackground.png", FallbackSize)->lower();
 
     helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -56,11 +55,6 @@ UloDialog::UloDialog(QWidget* parent)
     connect(this, &QDialog::rejected, this, &UloDialog::Rejected);
 }
 
-void UloDialog::SetWindowTitle(QString xTitle)
-{
-    setWindowTitle(xTitle);
-}
-
 void UloDialog::SetHelpText(QString xText)
 {
     helpText->setText(xText);
@@ -83,32 +77,6 @@ void UloDialog::SetEnableContinueButton(bool xEnable)
 void UloDialog::SetVisibleContinueButton(bool xVisible)
 {
     continueButton->setVisible(xVisible);
-}
-
-void UloDialog::SetProgressMaxValue(int xMax)
-{
-    progress.SetMaxValue(xMax);
-}
-
-int UloDialog::GetProgressMaxValue()
-{
-    return progress.MaxValue();
-}
-
-void UloDialog::StartProgressTimer()
-{
-    progress.Start();
-}
-
-void UloDialog::StopProgressTimer()
-{
-    progress.Stop();
-}
-
-void UloDialog::timerEvent(QTimerEvent* xEvent)
-{
-    if (!progress.Tick(xEvent->timerId()))
-        QDialog::timerEvent(xEvent);
 }
 
 void UloDialog::Rejected()

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "TimedProgress.h"
+#include "TimedDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimerEvent;
 
 // The step dialog: a picture of what to do with the instrument, an
 // instruction, a progress bar that runs for a known time, Abort always and a
 // Continue button that the test shows when it is ready. A test drives it
 // through UloDialogUIHelper; the person's answer comes back as Event(int):
 // 0 after Abort, Escape or closing the window, 1 after Continue.
-class UloDialog : public QDialog
+class UloDialog : public TimedDialog
 {
     Q_OBJECT
 
@@ -28,7 +26,6 @@ signals:
     void Event(int xEvent);
 
 public slots:
-    void SetWindowTitle(QString xTitle);
     void SetHelpText(QString xText);
     // Shows "Images/" + xImageName scaled into the picture area; a missing
     // picture leaves the area empty.
@@ -36,11 +33,6 @@ public slots:
     // Also shows the button: disabling makes it visible, greyed.
     void SetEnableContinueButton(bool xEnable);
     void SetVisibleContinueButton(bool xVisible);
-    void SetProgressMaxValue(int xMax);
-    int GetProgressMaxValue();
-    void StartProgressTimer();
-    void StopProgressTimer();
-    void timerEvent(QTimerEvent* xEvent) override;
 
 private slots:
     void Rejected();
@@ -53,5 +45,4 @@ private:
     QProgressBar* progressBar;
     QPushButton* abortButton;
     QPushButton* continueButton;
-    TimedProgress progress;
 };

@@ -9,24 +9,12 @@ UloDialog* UloDialogUIHelper::Dlg() const
 
 void UloDialogUIHelper::CreateDlg(QWidget* parent, QString winTitle, QString helpImg, int progressMax)
 {
-    if (!CanBuildDialog("CreateDlg"))
-        return;
-    auto* dialog = new UloDialog(parent);
-    dialog->SetWindowTitle(winTitle);
-    dialog->SetHelpImage(helpImg);
-    dialog->SetProgressMaxValue(progressMax);
-    Adopt(dialog);
-    dialog->show();
-}
-
-void UloDialogUIHelper::Show()
-{
-    Forward(&QWidget::show);
-}
-
-void UloDialogUIHelper::StartProgressTimer()
-{
-    Forward(&UloDialog::StartProgressTimer);
+    BuildAndShow(winTitle, [&] {
+        auto* dialog = new UloDialog(parent);
+        dialog->SetHelpImage(helpImg);
+        dialog->SetProgressMaxValue(progressMax);
+        return dialog;
+    });
 }
 
 void UloDialogUIHelper::SetHelpImage(QString xImageName)

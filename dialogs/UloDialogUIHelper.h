@@ -12,7 +12,7 @@ class UloDialog;
 //   SetHelpText, SetHelpImage, SetEnableContinueButton, ... (blocking where
 //   the worker must see the change). Continue and Abort reach the worker
 //   through SetEventCallback.
-class UloDialogUIHelper : public EventDialogUIHelper
+class UloDialogUIHelper : public TimedDialogUIHelper
 {
     Q_OBJECT
 
@@ -24,8 +24,6 @@ public:
 
 public slots:
     void CreateDlg(QWidget* parent, QString winTitle, QString helpImg, int progressMax);
-    void Show();
-    void StartProgressTimer();
     void SetHelpImage(QString xImageName);
     void SetHelpText(QString xText);
     int GetProgressMaxValue();

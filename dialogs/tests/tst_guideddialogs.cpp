@@ -82,6 +82,34 @@ struct Callbacks
     }
 };
 
+// On the worker, as a test does it: a helper of the given kind ("step",
+// "progress", "emission"), moved to the GUI thread, and unless told not to,
+// its dialog created by name.
+DialogUIHelper* NewHelper(const QString& kind, QWidget* parent, bool create = true)
+{
+    DialogUIHelper* helper = nullptr;
+    if (kind == "emission")
+        helper = new EmissionDialogUIHelper;
+    else if (kind == "progress")
+        helper = new ProgressDialogUIHelper;
+    else
+        helper = new UloDialogUIHelper;
+    helper->moveToThread(parent->thread());
+    if (!create)
+        return helper;
+    if (kind == "emission")
+        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, parent),
+                                  Q_ARG(EmissionDialog::DeviceType, EmissionDialog::TavioE),
+                                  Q_ARG(QString, "Emission"));
+    else if (kind == "progress")
+        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, parent),
+                                  Q_ARG(QString, "Lamp"), Q_ARG(QString, "Restoring"), Q_ARG(int, 30));
+    else
+        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, parent),
+                                  Q_ARG(QString, "Step"), Q_ARG(QString, "None.png"), Q_ARG(int, 30));
+    return helper;
+}
+
 QColor ScreenPixel(QWidget* widget, const QPoint& at)
 {
     const QPoint global = widget->mapTo(widget->window(), at);
@@ -348,29 +376,7 @@ private slots:
         std::atomic<bool> returned{false};
         DialogUIHelper* helper = nullptr;
         WorkerThread worker([&] {
-            if (emission) {
-                auto* h = new EmissionDialogUIHelper;
-                helper = h;
-                h->moveToThread(parent.thread());
-                QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                          Q_ARG(QWidget*, &parent),
-                                          Q_ARG(EmissionDialog::DeviceType, EmissionDialog::TavioE),
-                                          Q_ARG(QString, "Emission"));
-            } else if (progress) {
-                auto* h = new ProgressDialogUIHelper;
-                helper = h;
-                h->moveToThread(parent.thread());
-                QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                          Q_ARG(QWidget*, &parent), Q_ARG(QString, "Lamp"),
-                                          Q_ARG(QString, "Restoring"), Q_ARG(int, 30));
-            } else {
-                auto* h = new UloDialogUIHelper;
-                helper = h;
-                h->moveToThread(parent.thread());
-                QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                          Q_ARG(QWidget*, &parent), Q_ARG(QString, "Step"),
-                                          Q_ARG(QString, "None.png"), Q_ARG(int, 30));
-            }
+            helper = NewHelper(emission ? "emission" : progress ? "progress" : "step", &parent);
             created.release();
             if (!go.tryAcquire(1, 10000))
                 return;
@@ -439,35 +445,9 @@ private slots:
         std::atomic<bool> acceptedBeforeReturn{false};
         std::atomic<bool> accepted{false};
         WorkerThread worker([&] {
-            DialogUIHelper* helper = nullptr;
-            if (kind == "emission") {
-                auto* h = new EmissionDialogUIHelper;
-                h->moveToThread(parent.thread());
-                if (create)
-                    QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                              Q_ARG(QWidget*, &parent),
-                                              Q_ARG(EmissionDialog::DeviceType, EmissionDialog::Lumeno2),
-                                              Q_ARG(QString, "Emission"));
-                helper = h;
-            } else if (kind.endsWith("progress")) {
-                auto* h = new ProgressDialogUIHelper;
-                h->moveToThread(parent.thread());
-                if (create)
-                    QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                              Q_ARG(QWidget*, &parent), Q_ARG(QString, "Lamp"),
-                                              Q_ARG(QString, "Restoring"), Q_ARG(int, 120));
-                if (kind.startsWith("closed"))
-                    h->Close();
-                helper = h;
-            } else {
-                auto* h = new UloDialogUIHelper;
-                h->moveToThread(parent.thread());
-                if (create)
-                    QMetaObject::invokeMethod(h, "CreateDlg", Qt::BlockingQueuedConnection,
-                                              Q_ARG(QWidget*, &parent), Q_ARG(QString, "Step"),
-                                              Q_ARG(QString, "None.png"), Q_ARG(int, 30));
-                helper = h;
-            }
+            DialogUIHelper* helper = NewHelper(kind.endsWith("progress") ? "progress" : kind, &parent, create);
+            if (kind.startsWith("closed"))
+                static_cast<ProgressDialogUIHelper*>(helper)->Close();
             created.release();
             if (!go.tryAcquire(1, 10000))
                 return;

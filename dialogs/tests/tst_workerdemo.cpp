@@ -96,12 +96,36 @@ protected:
     QThread* GuiThread() { return ParentWidget()->thread(); }
 };
 
-// Shows the step dialog and waits for Continue or Abort.
-class DemoStepTest : public DemoTest
+// A demo test that owns one dialog helper from its first step to its
+// cleanup, as the instrument tests do.
+template <class Helper>
+class DemoTestWith : public DemoTest
 {
 public:
-    explicit DemoStepTest(TestSuite* suite) : DemoTest("Step demo", "Step demo", suite) {}
-    ~DemoStepTest() override { delete helper; }
+    using DemoTest::DemoTest;
+    ~DemoTestWith() override { delete helper; }
+    void Cleanup() override
+    {
+        delete helper;
+        helper = nullptr;
+    }
+
+protected:
+    Helper* NewHelper()
+    {
+        helper = new Helper;
+        helper->moveToThread(GuiThread());
+        return helper;
+    }
+
+    Helper* helper = nullptr;
+};
+
+// Shows the step dialog and waits for Continue or Abort.
+class DemoStepTest : public DemoTestWith<UloDialogUIHelper>
+{
+public:
+    explicit DemoStepTest(TestSuite* suite) : DemoTestWith("Step demo", "Step demo", suite) {}
 
     void BuildSteps() override { AddStep(&DemoStepTest::PlaceOnTile); }
     void Abort() override
@@ -109,21 +133,14 @@ public:
         DemoTest::Abort();
         person.condition.wakeAll();
     }
-    void Cleanup() override
-    {
-        delete helper;
-        helper = nullptr;
-    }
 
 private:
     bool PlaceOnTile()
     {
         AppendLog("Place the instrument on its tile");
-        helper = new UloDialogUIHelper;
-        helper->moveToThread(GuiThread());
-        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection,
+        QMetaObject::invokeMethod(NewHelper(), "CreateDlg", Qt::BlockingQueuedConnection,
                                   Q_ARG(QWidget*, AsWidget(ParentWidget())), Q_ARG(QString, Name()),
-                                  Q_ARG(QString, "TavioOnWhiteTile.png"), Q_ARG(int, 30));
+                                  Q_ARG(QString, "UloTimerE.png"), Q_ARG(int, 30));
         QMetaObject::invokeMethod(helper, "SetHelpText", Qt::BlockingQueuedConnection,
                                   Q_ARG(QString, "Place the instrument on its white tile, then click Continue."));
         QMetaObject::invokeMethod(helper, "StartProgressTimer", Qt::QueuedConnection);
@@ -141,31 +158,21 @@ private:
         helper->SetEventCallback(nullptr, nullptr);
         return Conclude(answered);
     }
-
-    UloDialogUIHelper* helper = nullptr;
 };
 
 // Shows the progress dialog while the instrument works on its own.
-class DemoProgressTest : public DemoTest
+class DemoProgressTest : public DemoTestWith<ProgressDialogUIHelper>
 {
 public:
-    explicit DemoProgressTest(TestSuite* suite) : DemoTest("Progress demo", "Progress demo", suite) {}
-    ~DemoProgressTest() override { delete helper; }
+    explicit DemoProgressTest(TestSuite* suite) : DemoTestWith("Progress demo", "Progress demo", suite) {}
 
     void BuildSteps() override { AddStep(&DemoProgressTest::RestoreLamp); }
-    void Cleanup() override
-    {
-        delete helper;
-        helper = nullptr;
-    }
 
 private:
     bool RestoreLamp()
     {
         AppendLog("Lamp restoration");
-        helper = new ProgressDialogUIHelper;
-        helper->moveToThread(GuiThread());
-        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection,
+        QMetaObject::invokeMethod(NewHelper(), "CreateDlg", Qt::BlockingQueuedConnection,
                                   Q_ARG(QWidget*, AsWidget(ParentWidget())), Q_ARG(QString, Name()),
                                   Q_ARG(QString, "The instrument restores its lamp conditions."), Q_ARG(int, 30));
         helper->StartProgressTimer();
@@ -174,17 +181,14 @@ private:
         AppendResult(true);
         return true;
     }
-
-    ProgressDialogUIHelper* helper = nullptr;
 };
 
 // Shows the emission dialog, waits for Continue or Return, measures the six
 // colours with an ideal instrument and judges them.
-class DemoEmissionTest : public DemoTest
+class DemoEmissionTest : public DemoTestWith<EmissionDialogUIHelper>
 {
 public:
-    explicit DemoEmissionTest(TestSuite* suite) : DemoTest("Emission demo", "Emission demo", suite) {}
-    ~DemoEmissionTest() override { delete helper; }
+    explicit DemoEmissionTest(TestSuite* suite) : DemoTestWith("Emission demo", "Emission demo", suite) {}
 
     void BuildSteps() override
     {
@@ -202,8 +206,7 @@ public:
     void Cleanup() override
     {
         continueCondition = nullptr;
-        delete helper;
-        helper = nullptr;
+        DemoTestWith::Cleanup();
         emission.ClearMeasurements();
     }
 
@@ -211,9 +214,7 @@ private:
     bool Prepare()
     {
         AppendLog("Prepare the instrument for emission measurement");
-        helper = new EmissionDialogUIHelper;
-        helper->moveToThread(GuiThread());
-        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection,
+        QMetaObject::invokeMethod(NewHelper(), "CreateDlg", Qt::BlockingQueuedConnection,
                                   Q_ARG(QWidget*, AsWidget(ParentWidget())),
                                   Q_ARG(EmissionDialog::DeviceType, EmissionDialog::TavioE), Q_ARG(QString, Name()));
         QWaitCondition* condition = nullptr;
@@ -250,7 +251,6 @@ private:
     }
 
     EmissionTest emission{this};
-    EmissionDialogUIHelper* helper = nullptr;
     std::atomic<QWaitCondition*> continueCondition{nullptr};
 };
 
