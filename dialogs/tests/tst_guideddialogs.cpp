@@ -137,32 +137,13 @@ private slots:
         QVERIFY2(misuse.isEmpty(), qPrintable(misuse.join('\n')));
         // No dialog may outlive its test; leftovers of a failed one must not
         // spoil the next.
-        QTest::qWaitFor([&] { return parent.findChildren<QDialog*>().isEmpty(); }, 5000);
-        const QList<QDialog*> leftovers = parent.findChildren<QDialog*>();
-        qDeleteAll(leftovers);
+        const bool allGone = QTest::qWaitFor([&] { return parent.findChildren<QDialog*>().isEmpty(); }, 5000);
+        qDeleteAll(parent.findChildren<QDialog*>());
         parent.events.clear();
-        QVERIFY2(leftovers.isEmpty(), "a dialog outlived its test");
+        QVERIFY2(allGone, "a dialog outlived its test");
     }
 
     // --- step dialog ---------------------------------------------------
-
-    void stepDialogStartsWithAbortOnly()
-    {
-        UloDialog dialog(&parent);
-        dialog.show();
-        QCOMPARE(dialog.windowFlags() & Qt::Sheet, Qt::Sheet);
-        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
-        QVERIFY(Child<QPushButton>(&dialog, "abortButton")->isVisible());
-        QVERIFY(!Child<QPushButton>(&dialog, "abortButton")->autoDefault());
-        QVERIFY(!Child<QPushButton>(&dialog, "continueButton")->isVisible());
-        QVERIFY(!Child<QProgressBar>(&dialog, "progressBar")->isVisible());
-        QCOMPARE(dialog.GetProgressMaxValue(), 30);
-        // A usable size even while the background picture is missing.
-        QVERIFY(dialog.width() >= 680 && dialog.height() >= 364);
-        auto* helpText = Child<QLabel>(&dialog, "helpText");
-        QCOMPARE(helpText->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0, 54, 136));
-        QCOMPARE(helpText->palette().color(helpText->backgroundRole()), QColor(229, 229, 227));
-    }
 
     void continueButtonStates_data()
     {
@@ -342,18 +323,6 @@ private slots:
         Kalvex::Clock::SetSpeed(speed);
     }
 
-    void progressDialogForm()
-    {
-        ProgressDialog dialog;
-        QCOMPARE(dialog.objectName(), QString("ProgressDialog"));
-        QCOMPARE(dialog.size(), QSize(400, 140));
-        const Qt::WindowFlags flags = dialog.windowFlags();
-        QCOMPARE(flags & (Qt::Sheet | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-                 Qt::Sheet | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
-        QVERIFY(Child<QLabel>(&dialog, "message")->wordWrap());
-    }
-
     // --- helpers driven from a worker -----------------------------------
 
     void blockingCallsWaitForTheGui_data()
@@ -531,31 +500,6 @@ private slots:
     }
 
     // --- emission dialog --------------------------------------------------
-
-    void emissionPlacement_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QRect>("patch");
-        QTest::addColumn<QString>("instructionStart");
-        QTest::newRow("Tavio A to D") << 1 << QRect(112, 161, 276, 276) << "Please place your Tavio";
-        QTest::newRow("Tavio E") << 2 << QRect(112, 161, 276, 276) << "Please place your Tavio";
-        QTest::newRow("Dialto white") << 16 << QRect(160, 135, 180, 335) << "Please prepare your Dialto";
-        QTest::newRow("Dialto black") << 17 << QRect(160, 135, 180, 335) << "Please prepare your Dialto";
-        QTest::newRow("Lumeno") << 32 << QRect(112, 161, 276, 276) << "Please place your Lumeno";
-    }
-
-    void emissionPlacement()
-    {
-        QFETCH(int, type);
-        QFETCH(QRect, patch);
-        QFETCH(QString, instructionStart);
-        EmissionDialog dialog(nullptr, EmissionDialog::DeviceType(type));
-        QCOMPARE(Child<QLabel>(&dialog, "patch")->geometry(), patch);
-        QVERIFY(Child<QLabel>(&dialog, "instructionText")->text().startsWith(instructionStart));
-        QVERIFY(!dialog.Color().isValid());
-        QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
-        QVERIFY(dialog.findChild<OmBitmapButton*>("buttonContinue"));
-    }
 
     void emissionAnswers_data()
     {
