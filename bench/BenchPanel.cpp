@@ -3,17 +3,69 @@
 #include "DeviceTypes.h"
 #include "VirtualBus.h"
 
+#include "BenchLog.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLibrary>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace Kalvex {
 namespace Bench {
+
+namespace {
+
+// What instrument modules added to the panel, and the panels to tell.
+struct Extensions
+{
+    std::mutex mutex; //!< Guards every member.
+    std::vector<BenchPanel::SectionFactory> sections;
+    std::map<int, std::vector<BenchPanel::ControlsFactory>> controls;
+    std::vector<QPointer<BenchPanel>> panels;
+
+    void RefreshPanels()
+    {
+        for (const QPointer<BenchPanel>& panel : panels) {
+            if (panel)
+                QMetaObject::invokeMethod(panel, "Refresh", Qt::QueuedConnection);
+        }
+    }
+};
+
+Extensions& TheExtensions()
+{
+    static Extensions extensions;
+    return extensions;
+}
+
+} // namespace
+
+void BenchPanel::RegisterSection(SectionFactory factory)
+{
+    Extensions& extensions = TheExtensions();
+    std::lock_guard<std::mutex> lock(extensions.mutex);
+    extensions.sections.push_back(std::move(factory));
+    extensions.RefreshPanels();
+}
+
+void BenchPanel::RegisterControls(int deviceType, ControlsFactory factory)
+{
+    Extensions& extensions = TheExtensions();
+    std::lock_guard<std::mutex> lock(extensions.mutex);
+    extensions.controls[deviceType].push_back(std::move(factory));
+    extensions.RefreshPanels();
+}
 
 BenchPanel::BenchPanel(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -30,6 +82,8 @@ BenchPanel::BenchPanel(QWidget* parent)
     errorLabel->setWordWrap(true);
     errorLabel->setStyleSheet("color: #b00020");
     layout->addWidget(errorLabel);
+    sectionsLayout = new QVBoxLayout;
+    layout->addLayout(sectionsLayout);
     rowsLayout = new QVBoxLayout;
     layout->addLayout(rowsLayout);
     layout->addStretch(1);
@@ -37,7 +91,21 @@ BenchPanel::BenchPanel(QWidget* parent)
     // Queued even on the GUI thread: a click must not delete its own button.
     connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, &BenchPanel::Refresh,
             Qt::QueuedConnection);
+    {
+        Extensions& extensions = TheExtensions();
+        std::lock_guard<std::mutex> lock(extensions.mutex);
+        extensions.panels.emplace_back(this);
+    }
     Refresh();
+}
+
+BenchPanel::~BenchPanel()
+{
+    Extensions& extensions = TheExtensions();
+    std::lock_guard<std::mutex> lock(extensions.mutex);
+    extensions.panels.erase(std::remove_if(extensions.panels.begin(), extensions.panels.end(),
+                                           [this](const QPointer<BenchPanel>& p) { return !p || p == this; }),
+                            extensions.panels.end());
 }
 
 void BenchPanel::Refresh()
@@ -46,6 +114,20 @@ void BenchPanel::Refresh()
     const QString error = bus.ConfigurationError();
     errorLabel->setText(error);
     errorLabel->setVisible(!error.isEmpty());
+
+    std::vector<SectionFactory> newSections;
+    std::map<int, std::vector<ControlsFactory>> controls;
+    {
+        Extensions& extensions = TheExtensions();
+        std::lock_guard<std::mutex> lock(extensions.mutex);
+        newSections.assign(extensions.sections.begin() + sectionsShown, extensions.sections.end());
+        controls = extensions.controls;
+    }
+    for (const SectionFactory& section : newSections) {
+        if (QWidget* widget = section(this))
+            sectionsLayout->addWidget(widget);
+        ++sectionsShown;
+    }
 
     // Refresh always runs queued, never inside a handler of these rows.
     delete rows;
@@ -108,9 +190,29 @@ void BenchPanel::Refresh()
             grid->addWidget(table, row, 3);
         }
         ++row;
+        for (const ControlsFactory& factory : controls[instrument.deviceType]) {
+            if (QWidget* widget = factory(instrument, rows))
+                grid->addWidget(widget, row++, 0, 1, -1);
+        }
     }
     rowsLayout->addWidget(rows);
 }
+
+namespace {
+
+// The instrument modules of the bench beside the program. They stay loaded;
+// a stand-in instrument library linking one later shares it.
+void LoadInstrumentModules()
+{
+    const QDir directory(QCoreApplication::applicationDirPath());
+    for (const QString& file : directory.entryList({"libKalvexBench?*.so"}, QDir::Files)) {
+        QLibrary module(directory.filePath(file));
+        if (!module.load())
+            qCWarning(lcBench).noquote() << "Cannot load bench module" << file << ":" << module.errorString();
+    }
+}
+
+} // namespace
 
 void ShowPanelOnce()
 {
@@ -125,6 +227,7 @@ void ShowPanelOnce()
     if (shown)
         return;
     shown = true;
+    LoadInstrumentModules();
     QPointer<BenchPanel> panel = new BenchPanel;
     // The main window's closing still ends the program.
     panel->setAttribute(Qt::WA_QuitOnClose, false);

@@ -2,11 +2,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 
 namespace Kalvex {
 namespace Bench {
+
+struct VirtualInstrument;
 
 // The operator's window of the virtual bench: plugs and unplugs each virtual
 // instrument and mounts a Tavio on a Gantro or takes it off. Every action
@@ -17,12 +21,24 @@ class BenchPanel : public QWidget
 
 public:
     explicit BenchPanel(QWidget* parent = nullptr);
+    ~BenchPanel() override;
+
+    // Parts of the bench that simulate an instrument add their own widgets
+    // (from any thread, typically a static initialiser): a section above the
+    // instruments, and controls under every instrument of a type. Panels
+    // already shown pick them up at once.
+    using SectionFactory = std::function<QWidget*(QWidget* parent)>;
+    using ControlsFactory = std::function<QWidget*(const VirtualInstrument& instrument, QWidget* parent)>;
+    static void RegisterSection(SectionFactory factory);
+    static void RegisterControls(int deviceType, ControlsFactory factory);
 
 public slots:
     void Refresh();
 
 private:
     QLabel* errorLabel;
+    QVBoxLayout* sectionsLayout;
+    int sectionsShown = 0;
     QVBoxLayout* rowsLayout;
     QWidget* rows = nullptr;
 };
@@ -30,7 +46,9 @@ private:
 // Shows the panel once per process, when the bench is in use by a GUI
 // application with a screen. KALVEX_BENCH_PANEL=0 keeps it hidden, =1 shows
 // it even on the offscreen and minimal platforms (which otherwise never get
-// it, so headless tests stay headless).
+// it, so headless tests stay headless). It first loads the bench's instrument
+// modules beside the program (libKalvexBench<Name>.so), so that their
+// controls are there.
 void ShowPanelOnce();
 
 } // namespace Bench

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace Kalvex {
@@ -20,6 +21,16 @@ namespace {
 bool Usable(const QWidget* widget)
 {
     return widget && widget->isVisible() && widget->isEnabled();
+}
+
+// Pressing Enter may click a focused Abort button; a person going along
+// with the program would not.
+bool Declines(const QWidget* control)
+{
+    static const QRegularExpression words(QStringLiteral("abort|cancel|stop|close|reject"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    return control->objectName().contains(words) || (button && button->text().contains(words));
 }
 
 QString Label(const QWidget* control)
@@ -118,11 +129,12 @@ QAbstractButton* PromptResponder::ChooseInMessageBox(QMessageBox* box)
 QWidget* PromptResponder::ChooseInDialog(QDialog* dialog) const
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->isDefault() && Usable(button))
+        if (button->isDefault() && Usable(button) && !Declines(button))
             return button;
     }
     for (QWidget* control : dialog->findChildren<QWidget*>()) {
-        if (control->objectName().contains(QLatin1String("continue"), Qt::CaseInsensitive) && Usable(control))
+        if (control->objectName().contains(QLatin1String("continue"), Qt::CaseInsensitive) && Usable(control)
+            && !Declines(control))
             return control;
     }
     return nullptr;

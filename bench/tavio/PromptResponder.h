@@ -22,7 +22,8 @@ class AutomaticOperator;
 // after one appears or one of its buttons becomes usable, presses what a
 // person going along with the program would press: a message box's default
 // button, else its accepting one; in other dialogs the default push button,
-// else a visible, enabled control named "continue". It knows nothing of the
+// else a visible, enabled control named "continue" (never one that reads
+// like abort, cancel or close). It knows nothing of the
 // program's classes, only Qt's. A question asked again with the same text
 // is answered with its default at most MaxDefaultAnswers times, then with
 // its other answer, so that a failing test is not repeated for ever. It
