@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
+
+#include <memory>
 
 namespace Kalvex {
 
@@ -58,7 +61,18 @@ QString Languages::SelectAtStartup(QTranslator& translator, const QString& syste
     }
     const QString code = DeclaredCode(translator);
     settings.setValue(SettingsKey::Language, code);
+    InstallQtTranslation(code);
     return code;
+}
+
+void Languages::InstallQtTranslation(const QString& language)
+{
+    static std::unique_ptr<QTranslator> qtTranslator;
+    if (qtTranslator)
+        QCoreApplication::removeTranslator(qtTranslator.get());
+    qtTranslator = std::make_unique<QTranslator>();
+    if (qtTranslator->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator.get());
 }
 
 QList<Languages::Entry> Languages::Available()

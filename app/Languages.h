@@ -38,6 +38,11 @@ public:
     // The languages to offer, English first, the others in directory order.
     static QList<Entry> Available();
 
+    // Qt's own texts (standard buttons, file dialogs, key names) in the
+    // language, from Qt's translations when the system has them; replaces
+    // the previous language's.
+    static void InstallQtTranslation(const QString& language);
+
     // The start-up translator stays installed until a language is chosen
     // from the menu; then the window's translator alone decides, so no text
     // of the previous language shows through where the new file is silent.

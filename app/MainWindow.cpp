@@ -141,11 +141,21 @@ void MainWindow::CreateActions()
     connect(supportAction, &QAction::triggered, this, &MainWindow::OpenSupport);
     helpAction = new QAction(this);
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
+
+    const std::initializer_list<std::pair<QAction*, const char*>> names = {
+        {startAction, "startAction"}, {stopAction, "stopAction"}, {saveLogAction, "saveLogAction"},
+        {exitAction, "exitAction"}, {restoreAction, "restoreAction"}, {whiteTransferAction, "whiteTransferAction"},
+        {lampTestAction, "lampTestAction"}, {aboutAction, "aboutAction"}, {updateAction, "updateAction"},
+        {supportAction, "supportAction"}, {helpAction, "helpAction"}};
+    // Names for the tests and tools that look for a command.
+    for (const auto& [action, name] : names)
+        action->setObjectName(name);
 }
 
 void MainWindow::CreateMenus()
 {
     fileMenu = menuBar()->addMenu(QString());
+    fileMenu->setObjectName("fileMenu");
     fileMenu->addAction(startAction);
     fileMenu->addAction(stopAction);
     fileMenu->addAction(saveLogAction);
@@ -153,6 +163,7 @@ void MainWindow::CreateMenus()
     fileMenu->addAction(exitAction);
 
     serviceMenu = menuBar()->addMenu(QString());
+    serviceMenu->setObjectName("serviceMenu");
     serviceMenu->addAction(restoreAction);
     serviceMenu->addAction(whiteTransferAction);
     serviceMenu->addAction(lampTestAction);
@@ -160,9 +171,11 @@ void MainWindow::CreateMenus()
     serviceMenu->menuAction()->setVisible(false);
 
     languageMenu = menuBar()->addMenu(QString());
+    languageMenu->setObjectName("languageMenu");
     CreateLanguageMenu();
 
     helpMenu = menuBar()->addMenu(QString());
+    helpMenu->setObjectName("helpMenu");
     helpMenu->addAction(aboutAction);
     helpMenu->addAction(updateAction);
     helpMenu->addAction(supportAction);
@@ -196,6 +209,7 @@ void MainWindow::CreateLayout()
     if (picture.isNull())
         qCWarning(lcApp) << "The main window's picture is missing";
     background = new QLabel(this);
+    background->setObjectName("background");
     background->setPixmap(picture);
     background->setFixedSize(picture.isNull() ? kDesignSize : picture.size());
     setCentralWidget(background);
@@ -203,6 +217,7 @@ void MainWindow::CreateLayout()
 
     // Controls sit on the picture, so their positions are the picture's.
     deviceArea = new QScrollArea(background);
+    deviceArea->setObjectName("deviceArea");
     deviceList = new DeviceListWidget(deviceManager);
     deviceArea->setGeometry(Span(76, 36, 75 + 3 * DeviceListWidget::ItemWidth, 35 + DeviceListWidget::ItemHeight));
     deviceArea->setFrameStyle(QFrame::NoFrame | QFrame::Sunken);
@@ -231,23 +246,30 @@ void MainWindow::CreateLayout()
     startButton->setGeometry(Span(77, 158, 115, 184));
 
     resultPicture = new QLabel(background);
+    resultPicture->setObjectName("resultPicture");
     resultPicture->setGeometry(Span(130, 162, 149, 181));
     statusLabel = WhiteLabel(background);
+    statusLabel->setObjectName("statusLabel");
     statusLabel->setGeometry(Span(160, 165, 659, 181));
     singleLabel = WhiteLabel(background);
+    singleLabel->setObjectName("singleLabel");
     singleLabel->setGeometry(Span(92, 212, 374, 228));
     overallLabel = WhiteLabel(background);
+    overallLabel->setObjectName("overallLabel");
     overallLabel->setGeometry(Span(358, 212, 640, 228));
     overallLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     singleBar = new QProgressBar(background);
+    singleBar->setObjectName("singleBar");
     singleBar->setGeometry(Span(92, 238, 354, 253));
     singleBar->setTextVisible(false);
     overallBar = new QProgressBar(background);
+    overallBar->setObjectName("overallBar");
     overallBar->setGeometry(Span(378, 238, 640, 253));
     overallBar->setTextVisible(false);
 
     logView = new QTextEdit(background);
+    logView->setObjectName("logView");
     logView->setGeometry(Span(76, 285, 661, 536));
     logView->setReadOnly(true);
     logView->setFrameStyle(QFrame::NoFrame);
@@ -655,6 +677,7 @@ void MainWindow::LanguageChangeMenuItem_triggered(const QString& language)
     if (!Kalvex::Languages::Load(*translator, language))
         qCWarning(lcApp) << "No translation for" << language;
     QCoreApplication::installTranslator(translator);
+    Kalvex::Languages::InstallQtTranslation(language);
     QSettings().setValue(Language, language);
     QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
 }

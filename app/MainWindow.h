@@ -37,6 +37,8 @@ public:
     bool IsRunning() const { return running; }
     DeviceManager* Manager() const { return deviceManager; }
     const Logger& Report() const { return logger; }
+    // The run set-up, whose signals tools and tests may follow.
+    RunController& Runs() { return runs; }
 
 signals:
     void Abort();

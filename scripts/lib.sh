@@ -10,7 +10,7 @@ KALVEX_BUILD_TYPE="${KALVEX_BUILD_TYPE:-Release}"
 # Debian 12 packages the build and the tests need.
 KALVEX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6-dev qt6-image-formats-plugins libgl-dev
   libboost-dev libboost-date-time-dev
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev

@@ -6,70 +6,105 @@
     <message>
         <source>About %1</source>
         <comment>where %1 could be &apos;Kalvex&apos;</comment>
-        <translation type="unfinished"></translation>
+        <translation>Über %1</translation>
     </message>
     <message>
         <source>Version %1</source>
         <comment>%1 application version</comment>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Copyright © 2009-2026 Ombrix</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright © 2009-2026 Ombrix</translation>
     </message>
     <message>
         <source>All rights reserved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Rechte vorbehalten.</translation>
     </message>
     <message>
         <source>Made by</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwickelt von</translation>
     </message>
     <message>
         <source>Mara Lindqvist, instrument tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Mara Lindqvist, Gerätetests</translation>
     </message>
     <message>
         <source>Tomasz Brandt, application and devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Tomasz Brandt, Anwendung und Geräteanbindung</translation>
     </message>
     <message>
         <source>Ines Okafor, pictures and help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ines Okafor, Grafiken und Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Autovane</name>
+    <message>
+        <source>The answer holds no version.</source>
+        <translation>Die Antwort enthält keine Versionsangabe.</translation>
+    </message>
+    <message>
+        <source>Update check failed</source>
+        <translation>Suche nach Updates fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The update service at %1 could not be reached: %2</source>
+        <translation>Der Update-Dienst unter %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is available; you have version %3.</source>
+        <translation>%1 %2 ist verfügbar; installiert ist Version %3.</translation>
+    </message>
+    <message>
+        <source>Download it from %1</source>
+        <translation>Download: %1</translation>
+    </message>
+    <message>
+        <source>Update available</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>No update available</source>
+        <translation>Kein Update verfügbar</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the latest version.</source>
+        <translation>%1 %2 ist die neueste Version.</translation>
     </message>
 </context>
 <context>
     <name>DeviceListWidget</name>
     <message>
         <source>No device connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gerät angeschlossen</translation>
     </message>
 </context>
 <context>
     <name>DeviceManager</name>
     <message>
         <source>Tavio</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio</translation>
     </message>
     <message>
         <source>Vistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Vistro</translation>
     </message>
     <message>
         <source>Gantro</source>
-        <translation type="unfinished"></translation>
+        <translation>Gantro</translation>
     </message>
     <message>
         <source>Dialto</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialto</translation>
     </message>
     <message>
         <source>Rolvo</source>
-        <translation type="unfinished"></translation>
+        <translation>Rolvo</translation>
     </message>
     <message>
         <source>Lumeno</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumeno</translation>
     </message>
 </context>
 <context>
@@ -134,189 +169,189 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <name>Language</name>
     <message>
         <source>My locale</source>
-        <translation type="unfinished"></translation>
+        <translation>de</translation>
     </message>
     <message>
         <source>My language</source>
-        <translation type="unfinished"></translation>
+        <translation>Deutsch</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>This application performs a functionality check of your Ombrix Ulo color measurement instrument.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Anwendung prüft die Funktion Ihres Ombrix-Ulo-Farbmessgeräts.</translation>
     </message>
     <message>
         <source>Please connect your instrument, and press the Start button. During the testing procedure you will be prompted to operate your instrument.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen Sie Ihr Gerät an und klicken Sie auf die Start-Schaltfläche. Während der Prüfung werden Sie aufgefordert, Ihr Gerät zu bedienen.</translation>
     </message>
     <message>
         <source>Please follow the instructions carefully.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte folgen Sie den Anweisungen genau.</translation>
     </message>
     <message>
         <source>Quit any other applications that may use your Ombrix Ulo instrument.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden Sie alle anderen Anwendungen, die Ihr Ombrix-Ulo-Gerät verwenden könnten.</translation>
     </message>
     <message>
         <source>Refer to the application help for additional information about the test and instructions in case of a test failure.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitere Informationen zur Prüfung und Hinweise für den Fall, dass ein Test fehlschlägt, finden Sie in der Hilfe.</translation>
     </message>
     <message>
         <source>Supported instruments:</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterstützte Geräte:</translation>
     </message>
     <message>
         <source> - Tavio</source>
-        <translation type="unfinished"></translation>
+        <translation> - Tavio</translation>
     </message>
     <message>
         <source> - Gantro</source>
-        <translation type="unfinished"></translation>
+        <translation> - Gantro</translation>
     </message>
     <message>
         <source> - Rolvo</source>
-        <translation type="unfinished"></translation>
+        <translation> - Rolvo</translation>
     </message>
     <message>
         <source> - Lumeno 1 &amp; 2</source>
-        <translation type="unfinished"></translation>
+        <translation> - Lumeno 1 &amp; 2</translation>
     </message>
     <message>
         <source> - Dialto, white and black edition</source>
-        <translation type="unfinished"></translation>
+        <translation> - Dialto, weiße und schwarze Ausführung</translation>
     </message>
     <message>
         <source>Kalvex</source>
         <comment>Application name, Window title</comment>
-        <translation type="unfinished"></translation>
+        <translation>Kalvex</translation>
     </message>
     <message>
         <source>&amp;File</source>
         <comment>Menu title</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Service</source>
         <comment>Menu title</comment>
-        <translation type="unfinished"></translation>
+        <translation>Service</translation>
     </message>
     <message>
         <source>&amp;Language</source>
         <comment>Menu title</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sprache</translation>
     </message>
     <message>
         <source>&amp;Help</source>
         <comment>Menu title</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>&amp;Start Test</source>
         <comment>Menu item</comment>
-        <translation type="unfinished"></translation>
+        <translation>Test &amp;starten</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
         <comment>shortcut for command &apos;Start Test&apos;</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>&amp;Stop Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test &amp;abbrechen</translation>
     </message>
     <message>
         <source>Save &amp;Log As...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Protokoll speichern unter...</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
         <comment>shortcut for command &apos;Save Log As...&apos;</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
         <comment>Menu item</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>Emergency Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>Notfall-Wiederherstellung</translation>
     </message>
     <message>
         <source>Gantro White Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Gantro-Weißübertragung</translation>
     </message>
     <message>
         <source>Tavio long-term lamp tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio-Lampen-Langzeittest</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;ber Kalvex</translation>
     </message>
     <message>
         <source>Check for &amp;Update...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;Updates suchen...</translation>
     </message>
     <message>
         <source>&amp;Support</source>
         <comment>Menu item and toolbar</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Support</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>Overall test</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamttest</translation>
     </message>
     <message>
         <source>Single test</source>
-        <translation type="unfinished"></translation>
+        <translation>Einzeltest</translation>
     </message>
     <message>
         <source>Welcome to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen bei %1</translation>
     </message>
     <message>
         <source>The page could not be opened</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seite konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is missing, or no program to show it was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ fehlt, oder es ist kein Programm vorhanden, das die Seite anzeigen kann.</translation>
     </message>
     <message>
         <source>support.html</source>
         <comment>path to support file</comment>
-        <translation type="unfinished"></translation>
+        <translation>Help/Support_de.html</translation>
     </message>
     <message>
         <source>Log (*.log)</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll (*.log)</translation>
     </message>
     <message>
         <source>The report could not be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bericht konnte nicht gespeichert werden</translation>
     </message>
     <message>
         <source>Writing &quot;%1&quot; failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>Aborting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird abgebrochen...</translation>
     </message>
     <message>
         <source>Test report was not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Prüfbericht wurde nicht gespeichert</translation>
     </message>
     <message>
         <source>Do you want to save the result of the test in a report before exiting?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie das Prüfergebnis vor dem Beenden als Bericht speichern?</translation>
     </message>
 </context>
 <context>
@@ -334,72 +369,72 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <name>SingleTest</name>
     <message>
         <source>Please disconnect the instrument, reconnect it and try again. Contact Ombrix Customer Service if this doesn&apos;t solve the issue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Trennen Sie das Gerät vom Computer, schließen Sie es wieder an und versuchen Sie es erneut. Wenn das Problem bleibt, wenden Sie sich an den Ombrix-Kundendienst.</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished"></translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Erfolgreich</translation>
     </message>
     <message>
         <source>Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen</translation>
     </message>
 </context>
 <context>
     <name>TestIntro</name>
     <message>
         <source>General Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemeine Informationen</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished"></translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Date and Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum und Uhrzeit</translation>
     </message>
     <message>
         <source>Application version</source>
-        <translation type="unfinished"></translation>
+        <translation>Anwendungsversion</translation>
     </message>
     <message>
         <source>: %1, %2-bit</source>
-        <translation type="unfinished"></translation>
+        <translation>: %1, %2 Bit</translation>
     </message>
     <message>
         <source>SDK version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>SDK-Version %1</translation>
     </message>
     <message>
         <source>Platform</source>
-        <translation type="unfinished"></translation>
+        <translation>Plattform</translation>
     </message>
 </context>
 <context>
     <name>TestMissing</name>
     <message>
         <source>No Instrument</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gerät</translation>
     </message>
     <message>
         <source>No %1 connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein %1 angeschlossen</translation>
     </message>
     <message>
         <source>Please make sure your %1 is properly connected to the computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte prüfen Sie, ob Ihr %1 richtig an den Computer angeschlossen ist.</translation>
     </message>
 </context>
 <context>
     <name>TestSuiteMissingDevice</name>
     <message>
         <source>No %1 instrument found</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein %1 gefunden</translation>
     </message>
 </context>
 <context>
@@ -407,60 +442,61 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <message>
         <source>Tavio</source>
         <comment>device name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Tavio</translation>
     </message>
     <message>
         <source>Gantro</source>
         <comment>device name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Gantro</translation>
     </message>
     <message>
         <source>Rolvo</source>
         <comment>device name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Rolvo</translation>
     </message>
     <message>
         <source>Dialto</source>
         <comment>device name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Dialto</translation>
     </message>
     <message>
         <source>Lumeno2</source>
         <comment>device name</comment>
-        <translation type="unfinished"></translation>
+        <translation>Lumeno2</translation>
     </message>
     <message>
         <source>Tip:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipp:
+%1</translation>
     </message>
     <message>
         <source>Repeating test...</source>
-        <translation type="unfinished"></translation>
+        <translation>Test wird wiederholt...</translation>
     </message>
     <message>
         <source>Do you want to repeat this test?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diesen Test wiederholen?</translation>
     </message>
     <message>
         <source>Test failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Test fehlgeschlagen</translation>
     </message>
     <message>
         <source>PASS</source>
-        <translation type="unfinished"></translation>
+        <translation>BESTANDEN</translation>
     </message>
     <message>
         <source>FAIL</source>
-        <translation type="unfinished"></translation>
+        <translation>NICHT BESTANDEN</translation>
     </message>
     <message>
         <source>ABORT</source>
-        <translation type="unfinished"></translation>
+        <translation>ABGEBROCHEN</translation>
     </message>
     <message>
         <source>Unknown Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannter Test</translation>
     </message>
 </context>
 <context>
@@ -479,399 +515,403 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <name>UloSingleTest</name>
     <message>
         <source>No error</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Fehler</translation>
     </message>
     <message>
         <source>Instrument disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät getrennt</translation>
     </message>
     <message>
         <source>Instrument is already in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät wird bereits verwendet</translation>
     </message>
     <message>
         <source>USB power problem</source>
-        <translation type="unfinished"></translation>
+        <translation>Problem mit der USB-Stromversorgung</translation>
     </message>
     <message>
         <source>Insufficient movement</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu wenig Bewegung</translation>
     </message>
     <message>
         <source>Excessive movement</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu viel Bewegung</translation>
     </message>
     <message>
         <source>Early scan start</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan zu früh gestartet</translation>
     </message>
     <message>
         <source>Instrument not moved</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät nicht bewegt</translation>
     </message>
     <message>
         <source>Instrument corrupted</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerätedaten beschädigt</translation>
     </message>
     <message>
         <source>Wavelength shift</source>
-        <translation type="unfinished"></translation>
+        <translation>Wellenlängenverschiebung</translation>
     </message>
     <message>
         <source>Button pressed</source>
-        <translation type="unfinished"></translation>
+        <translation>Taste gedrückt</translation>
     </message>
     <message>
         <source>Button not pressed</source>
-        <translation type="unfinished"></translation>
+        <translation>Taste nicht gedrückt</translation>
     </message>
     <message>
         <source>Position not reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Position nicht erreicht</translation>
     </message>
     <message>
         <source>Illegal position</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Position</translation>
     </message>
     <message>
         <source>Tavio not mounted properly on Gantro</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio nicht richtig im Gantro eingesetzt</translation>
     </message>
     <message>
         <source>Gantro white tile dirty</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißkachel des Gantro verschmutzt</translation>
     </message>
     <message>
         <source>Tavio button pressed</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio-Taste gedrückt</translation>
     </message>
     <message>
         <source>Tavio ready to scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio bereit zum Scannen</translation>
     </message>
     <message>
         <source>Tavio attached</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio angeschlossen</translation>
     </message>
     <message>
         <source>Tavio disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio getrennt</translation>
     </message>
     <message>
         <source>Gantro attached</source>
-        <translation type="unfinished"></translation>
+        <translation>Gantro angeschlossen</translation>
     </message>
     <message>
         <source>Gantro disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Gantro getrennt</translation>
     </message>
 </context>
 <context>
     <name>UloSuite</name>
     <message>
         <source>Tavio Tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio-Tests</translation>
     </message>
     <message>
         <source>Tavio</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio</translation>
     </message>
 </context>
 <context>
     <name>UloTestButton</name>
     <message>
         <source>Button test</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastentest</translation>
     </message>
     <message>
         <source>Press the measurement button on your Tavio.</source>
-        <translation type="unfinished"></translation>
+        <translation>Drücken Sie die Messtaste Ihres Tavio.</translation>
     </message>
     <message>
         <source>Button</source>
         <comment>Name of &apos;button test&apos;</comment>
-        <translation type="unfinished"></translation>
+        <translation>Taste</translation>
     </message>
     <message>
         <source>Please make sure the Tavio instrument is placed properly on the matching white tile.
 Then press the measurement button on the instrument.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellen Sie das Tavio richtig auf die zugehörige Weißkachel.
+Drücken Sie dann die Messtaste am Gerät.</translation>
     </message>
     <message>
         <source>Timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitüberschreitung</translation>
     </message>
     <message>
         <source>Aborted</source>
         <comment>test aborted</comment>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
 </context>
 <context>
     <name>UloTestEmission</name>
     <message>
         <source>Emission test</source>
-        <translation type="unfinished"></translation>
+        <translation>Emissionstest</translation>
     </message>
     <message>
         <source>Emission calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Emissionskalibrierung</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished"></translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersprungen</translation>
     </message>
     <message>
         <source>Check if the Tavio is positioned properly on the white tile!
 Is the protection slider of the white tile open?</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen Sie, ob das Tavio richtig auf der Weißkachel steht.
+Ist der Schutzschieber der Weißkachel geöffnet?</translation>
     </message>
     <message>
         <source>Prepare the instrument for emission measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät für die Emissionsmessung vorbereiten</translation>
     </message>
 </context>
 <context>
     <name>UloTestInfo</name>
     <message>
         <source>Instrument information</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräteinformationen</translation>
     </message>
     <message>
         <source>Revision</source>
-        <translation type="unfinished"></translation>
+        <translation>Revision</translation>
     </message>
     <message>
         <source>Firmware version</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Version</translation>
     </message>
     <message>
         <source>CPLD version</source>
-        <translation type="unfinished"></translation>
+        <translation>CPLD-Version</translation>
     </message>
     <message>
         <source>Dark measurement count</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl Dunkelmessungen</translation>
     </message>
     <message>
         <source>Spot measurement count</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl Einzelmessungen</translation>
     </message>
     <message>
         <source>Scan measurement count</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl Scanmessungen</translation>
     </message>
     <message>
         <source>Spectral Module ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Kennung des Spektralmoduls</translation>
     </message>
     <message>
         <source>Supplier</source>
-        <translation type="unfinished"></translation>
+        <translation>Lieferant</translation>
     </message>
     <message>
         <source>Warranty start date</source>
-        <translation type="unfinished"></translation>
+        <translation>Garantiebeginn</translation>
     </message>
     <message>
         <source>Recertification date</source>
-        <translation type="unfinished"></translation>
+        <translation>Rezertifizierungsdatum</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished"></translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Instrument inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräteprüfung</translation>
     </message>
     <message>
         <source>Serial number Tavio</source>
-        <translation type="unfinished"></translation>
+        <translation>Seriennummer Tavio</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Typ</translation>
     </message>
     <message>
         <source>Tavio</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio</translation>
     </message>
     <message>
         <source>Vistro</source>
-        <translation type="unfinished"></translation>
+        <translation>Vistro</translation>
     </message>
     <message>
         <source>Tavio (M2 only)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio (nur M2)</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
     <message>
         <source>Lamp burning time</source>
-        <translation type="unfinished"></translation>
+        <translation>Lampenbrenndauer</translation>
     </message>
     <message>
         <source>%1 seconds</source>
         <comment>time in seconds, eg. 354 seconds</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 Sekunden</translation>
     </message>
     <message>
         <source>Factory calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkskalibrierung</translation>
     </message>
 </context>
 <context>
     <name>UloTestNoise</name>
     <message>
         <source>Noise Tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Rauschtests</translation>
     </message>
     <message>
         <source>Dark measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Dunkelmessung</translation>
     </message>
     <message>
         <source>Noise measurements</source>
-        <translation type="unfinished"></translation>
+        <translation>Rauschmessungen</translation>
     </message>
     <message>
         <source>Noise result</source>
-        <translation type="unfinished"></translation>
+        <translation>Rauschergebnis</translation>
     </message>
 </context>
 <context>
     <name>UloTestOpen</name>
     <message>
         <source>Open instrument</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät öffnen</translation>
     </message>
     <message>
         <source>Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung</translation>
     </message>
     <message>
         <source>Instrument disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät getrennt</translation>
     </message>
     <message>
         <source>This instrument is corrupted.
 Please contact Ombrix Customer Service.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Gerätedaten sind beschädigt.
+Bitte wenden Sie sich an den Ombrix-Kundendienst.</translation>
     </message>
     <message>
         <source>Instrument corrupted</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerätedaten beschädigt</translation>
     </message>
     <message>
         <source>This instrument is already in use.
 Please quit all Ulo applications first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gerät wird bereits verwendet.
+Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
     </message>
     <message>
         <source>Instrument is already in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät wird bereits verwendet</translation>
     </message>
 </context>
 <context>
     <name>UloTestReflectance</name>
     <message>
         <source>Reflectance test</source>
-        <translation type="unfinished"></translation>
+        <translation>Remissionstest</translation>
     </message>
     <message>
         <source>Are the measurement head and the white tile clean?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sind Messkopf und Weißkachel sauber?</translation>
     </message>
     <message>
         <source>Is the protective slider for the white tile open?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ist der Schutzschieber der Weißkachel geöffnet?</translation>
     </message>
     <message>
         <source>Is the Tavio placed on the white tile?</source>
-        <translation type="unfinished"></translation>
+        <translation>Steht das Tavio auf der Weißkachel?</translation>
     </message>
     <message>
         <source>Try the following steps and repeat the test</source>
-        <translation type="unfinished"></translation>
+        <translation>Versuchen Sie Folgendes und wiederholen Sie dann den Test</translation>
     </message>
     <message>
         <source>Close all other applications.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen Sie alle anderen Anwendungen.</translation>
     </message>
     <message>
         <source>Disable the sleep mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schalten Sie den Energiesparmodus aus.</translation>
     </message>
     <message>
         <source>Connect laptop to power.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen Sie den Laptop an das Stromnetz an.</translation>
     </message>
     <message>
         <source>Remove unused PCMCIA cards.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen Sie nicht benötigte PCMCIA-Karten.</translation>
     </message>
     <message>
         <source>Please connect the Tavio directly to a main USB port. Do not connect it to the keyboard or a non powered USB hub.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen Sie das Tavio direkt an einen USB-Anschluss des Computers an, nicht an die Tastatur oder einen USB-Hub ohne eigene Stromversorgung.</translation>
     </message>
     <message>
         <source>Tavio Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavio-Kalibrierung</translation>
     </message>
     <message>
         <source>Restoring standard lamp conditions. This is infrequently necessary. Please leave the instrument on the white tile during the process.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Standard-Lampenbedingungen werden wiederhergestellt. Das ist nur selten nötig. Lassen Sie das Gerät währenddessen auf der Weißkachel stehen.</translation>
     </message>
     <message>
         <source>Reflectance Spot calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalibrierung Remission Einzelmessung</translation>
     </message>
     <message>
         <source>Reflectance Spot measurement %1</source>
         <comment>number, eg 3</comment>
-        <translation type="unfinished"></translation>
+        <translation>Remission Einzelmessung %1</translation>
     </message>
     <message>
         <source>Lamp test</source>
-        <translation type="unfinished"></translation>
+        <translation>Lampentest</translation>
     </message>
     <message>
         <source>Reflectance drift test</source>
-        <translation type="unfinished"></translation>
+        <translation>Remission Drifttest</translation>
     </message>
     <message>
         <source>Reflectance Scan calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalibrierung Remission Scan</translation>
     </message>
     <message>
         <source>Dual Reflectance Spot calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalibrierung Dual-Remission Einzelmessung</translation>
     </message>
     <message>
         <source>Dual Reflectance Spot test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test Dual-Remission Einzelmessung</translation>
     </message>
     <message>
         <source>Dual Reflectance Scan calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalibrierung Dual-Remission Scan</translation>
     </message>
 </context>
 <context>
     <name>UloTestZebra</name>
     <message>
         <source>Positioning Sensor Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test des Positionssensors</translation>
     </message>
     <message>
         <source>Scan with positioning sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan mit Positionssensoren</translation>
     </message>
     <message>
         <source>Place Tavio on the left end of the aluminum ruler.
@@ -879,30 +919,34 @@ Press and hold the button.
 Slide the Tavio to the right end of the aluminum ruler
 and back to the left end.
 Release the button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzen Sie das Tavio an das linke Ende des Aluminiumlineals.
+Halten Sie die Taste gedrückt.
+Schieben Sie das Tavio bis zum rechten Ende des Lineals
+und zurück zum linken Ende.
+Lassen Sie die Taste los.</translation>
     </message>
     <message>
         <source>Instrument moved too fast</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät zu schnell bewegt</translation>
     </message>
     <message>
         <source> (Moving distance: %1 cm)</source>
-        <translation type="unfinished"></translation>
+        <translation> (Verfahrweg: %1 cm)</translation>
     </message>
     <message>
         <source>Move your Tavio from one end to the other end of the ruler and back.</source>
         <comment>help after test failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>Schieben Sie Ihr Tavio von einem Ende des Lineals zum anderen und wieder zurück.</translation>
     </message>
     <message>
         <source>No movement of your Tavio detected. Make sure you placed your Tavio on the aluminum ruler.</source>
         <comment>help after test failed</comment>
-        <translation type="unfinished"></translation>
+        <translation>Keine Bewegung des Tavio erkannt. Achten Sie darauf, dass Ihr Tavio auf dem Aluminiumlineal steht.</translation>
     </message>
     <message>
         <source>Aborted</source>
         <comment>test aborted</comment>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,41 @@
     </message>
 </context>
 <context>
+    <name>Autovane</name>
+    <message>
+        <source>The answer holds no version.</source>
+        <translation>The answer holds no version.</translation>
+    </message>
+    <message>
+        <source>Update check failed</source>
+        <translation>Update check failed</translation>
+    </message>
+    <message>
+        <source>The update service at %1 could not be reached: %2</source>
+        <translation>The update service at %1 could not be reached: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is available; you have version %3.</source>
+        <translation>%1 %2 is available; you have version %3.</translation>
+    </message>
+    <message>
+        <source>Download it from %1</source>
+        <translation>Download it from %1</translation>
+    </message>
+    <message>
+        <source>Update available</source>
+        <translation>Update available</translation>
+    </message>
+    <message>
+        <source>No update available</source>
+        <translation>No update available</translation>
+    </message>
+    <message>
+        <source>%1 %2 is the latest version.</source>
+        <translation>%1 %2 is the latest version.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>No device connected</source>

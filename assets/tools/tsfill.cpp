@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     // comment), and an empty unfinished translation. Plural messages have
     // <numerusform> children and are left for a person.
     static const QRegularExpression message(
-        "(<source>(.*?)</source>((?:(?!</message>).)*?))<translation type=\"unfinished\"></translation>",
+        "(<source>([^<]*)</source>((?:(?!</message>).)*?))<translation type=\"unfinished\"></translation>",
         QRegularExpression::DotMatchesEverythingOption);
     int filled = 0;
     QString result;

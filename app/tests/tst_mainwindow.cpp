@@ -1,0 +1,441 @@
+// The main window as a person uses it: command states before, during and
+// after a run, Stop, closing with and without a saved report, the hidden
+// service gestures, the device row, the menu bar above the picture, the
+// language menu and the help pages.
+//
+// The virtual bench is switched off, so the device list holds only the
+// artificial devices a test adds (types 2, 3, 4, 5, ... in turn). Without
+// the family libraries every start runs the missing-device suite, which asks
+// the person to connect the instrument and then fails.
+
+#include "AppSettings.h"
+#include "AppTestSupport.h"
+#include "DeviceListWidget.h"
+#include "DeviceManager.h"
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+// Receives the pages the window hands to the desktop.
+class PageCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window;
+
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
+    QWidget* Widget(const char* name) const { return window->findChild<QWidget*>(name); }
+    QLabel* Label(const char* name) const { return window->findChild<QLabel*>(name); }
+    QProgressBar* Bar(const char* name) const { return window->findChild<QProgressBar*>(name); }
+    QMenu* Menu(const char* name) const { return window->findChild<QMenu*>(name); }
+    DeviceListWidget* DeviceList() const { return window->findChild<DeviceListWidget*>(); }
+
+    // Adds devices and waits for the list to paint them, which chooses the
+    // last one when nothing was chosen.
+    void AddDevices(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QMetaObject::invokeMethod(window->Manager(), "AddArtificialDevice");
+        QTRY_VERIFY(DeviceList()->CurrentIndex() >= 0);
+    }
+
+    void ChooseTile(int index)
+    {
+        QTest::mouseClick(DeviceList(), Qt::LeftButton, {},
+                          QPoint(index * DeviceListWidget::ItemWidth + 40, 40));
+        QCOMPARE(DeviceList()->CurrentIndex(), index);
+    }
+
+    // Starts a run on the chosen device; it waits at the missing-device
+    // message until the test answers it.
+    void StartRunAndWaitForQuestion()
+    {
+        Action("startAction")->trigger();
+        QVERIFY(window->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(AppTest::VisibleMessageBox() != nullptr, 10000);
+    }
+
+    void AnswerAndWaitForEnd()
+    {
+        AppTest::VisibleMessageBox()->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsRunning(), 10000);
+    }
+
+    void VerifyIdleCommands()
+    {
+        const bool devices = !window->Manager()->Devices().isEmpty();
+        QCOMPARE(Widget("buttonStart")->isEnabled(), devices);
+        QVERIFY(Action("startAction")->isVisible());
+        QCOMPARE(Action("startAction")->isEnabled(), devices);
+        QVERIFY(!Action("stopAction")->isVisible());
+        QVERIFY(!Action("stopAction")->isEnabled());
+        QVERIFY(Action("aboutAction")->isEnabled());
+        QVERIFY(Menu("languageMenu")->isEnabled());
+        QVERIFY(Menu("helpMenu")->isEnabled());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("KALVEX_BENCH_LIBRARY", "none");
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        QSettings().setValue(Kalvex::SettingsKey::Language, "en");
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Lets the queued first listening empty the list before devices come.
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void cleanup()
+    {
+        if (QMessageBox* box = AppTest::VisibleMessageBox())
+            box->reject();
+        if (window && window->IsRunning()) {
+            QTRY_VERIFY_WITH_TIMEOUT(AppTest::VisibleMessageBox() != nullptr || !window->IsRunning(), 10000);
+            if (QMessageBox* box = AppTest::VisibleMessageBox())
+                box->reject();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->IsRunning(), 10000);
+        }
+        window.reset();
+    }
+
+    void startIsDisabledWithoutDevices()
+    {
+        QVERIFY(!Action("startAction")->isEnabled());
+        QVERIFY(!Widget("buttonStart")->isEnabled());
+        QVERIFY(!Action("saveLogAction")->isEnabled());
+        QVERIFY(!Action("stopAction")->isVisible());
+
+        // A double click on the empty row starts nothing either.
+        QTest::mouseDClick(DeviceList(), Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(!window->IsRunning());
+
+        AddDevices(1);
+        QVERIFY(Action("startAction")->isEnabled());
+        QVERIFY(Widget("buttonStart")->isEnabled());
+        QMetaObject::invokeMethod(window->Manager(), "RemoveArtificialDevice");
+        QVERIFY(!Action("startAction")->isEnabled());
+    }
+
+    void commandsDuringAndAfterARun()
+    {
+        AddDevices(1);
+        QCOMPARE(DeviceList()->CurrentIndex(), 0);
+        StartRunAndWaitForQuestion();
+
+        QVERIFY(!Widget("buttonStart")->isEnabled());
+        QVERIFY(Action("stopAction")->isVisible());
+        QVERIFY(Action("stopAction")->isEnabled());
+        QVERIFY(!Action("startAction")->isVisible());
+        for (const char* name : {"saveLogAction", "aboutAction"})
+            QVERIFY2(!Action(name)->isEnabled(), name);
+        for (const char* name : {"serviceMenu", "languageMenu", "helpMenu"})
+            QVERIFY2(!Menu(name)->isEnabled(), name);
+        // The log shows the run's user text as it grows.
+        QTRY_VERIFY(window->findChild<QTextEdit*>("logView")->toPlainText().contains("No Tavio"));
+        // A second start while running is ignored.
+        window->StartTest(2, QString());
+        QVERIFY(window->IsRunning());
+
+        AnswerAndWaitForEnd();
+        VerifyIdleCommands();
+        QVERIFY(Action("saveLogAction")->isEnabled());
+        QVERIFY(!Label("resultPicture")->pixmap().isNull());
+        QCOMPARE(Bar("overallBar")->maximum(), 1000);
+        QCOMPARE(Label("overallLabel")->text(), QString("Overall test"));
+        QVERIFY(window->findChild<QTextEdit*>("logView")->toPlainText().contains("*** FAIL ***"));
+        QVERIFY(!window->Report().IsSaved());
+        // The devices are listed anew.
+        QTRY_VERIFY(window->Manager()->Devices().isEmpty());
+    }
+
+    void stopRequest_data()
+    {
+        QTest::addColumn<bool>("fromDialog");
+        QTest::newRow("Stop command") << false;
+        QTest::newRow("stop request of a dialog") << true;
+    }
+
+    void stopRequest()
+    {
+        QFETCH(bool, fromDialog);
+        AddDevices(1);
+        StartRunAndWaitForQuestion();
+        if (fromDialog)
+            QCoreApplication::postEvent(window.get(), new QEvent(QEvent::Type(MainWindow::StopRequestEvent)));
+        else
+            Action("stopAction")->trigger();
+        QTRY_COMPARE(Label("statusLabel")->text(), QString("Aborting..."));
+        QCOMPARE(Bar("overallBar")->maximum(), 0);
+        QCOMPARE(Bar("singleBar")->maximum(), 0);
+
+        AnswerAndWaitForEnd();
+        QVERIFY(!Label("resultPicture")->pixmap().isNull());
+        QCOMPARE(Bar("overallBar")->maximum(), 1000);
+        QVERIFY(window->findChild<QTextEdit*>("logView")->toPlainText().contains("*** ABORT ***"));
+    }
+
+    void stopWhileIdleChangesNothing()
+    {
+        const QString status = Label("statusLabel")->text();
+        window->StopTest();
+        QCoreApplication::sendPostedEvents(window.get());
+        QCOMPARE(Label("statusLabel")->text(), status);
+        QCOMPARE(Bar("overallBar")->maximum(), 1000);
+    }
+
+    void closingWithASavedLogCloses()
+    {
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+    }
+
+    void closingWithUnsavedLogAndNoCloses()
+    {
+        window->Log("user text\n", "developer text\n");
+        QString question;
+        AppTest::AnswerNextMessageBox(QMessageBox::No, &question);
+        QVERIFY(window->close());
+        QVERIFY(question.contains("Test report was not saved"));
+        QVERIFY(!window->isVisible());
+    }
+
+    void closingWithYesWaitsForTheReport()
+    {
+        QTemporaryDir dir;
+        window->Log("user text\n", "developer text\n");
+
+        // Yes, then the file dialog is cancelled: the window stays.
+        AppTest::AnswerNextMessageBox(QMessageBox::Yes);
+        QVERIFY(!window->close());
+        QTRY_VERIFY(AppTest::VisibleFileDialog() != nullptr);
+        AppTest::VisibleFileDialog()->reject();
+        QTRY_VERIFY(AppTest::VisibleFileDialog() == nullptr);
+        QVERIFY(window->isVisible());
+
+        // A save from the menu afterwards does not close the window.
+        window->SaveLogFile(dir.filePath("menu.log"));
+        QVERIFY(window->isVisible());
+        window->Log("more\n", "more\n");
+
+        // Yes again, and a file: the report is written, then the window closes.
+        AppTest::AnswerNextMessageBox(QMessageBox::Yes);
+        QVERIFY(!window->close());
+        QTRY_VERIFY(AppTest::VisibleFileDialog() != nullptr);
+        QFileDialog* dialog = AppTest::VisibleFileDialog();
+        QVERIFY(dialog->selectedFiles().value(0).endsWith(".log"));
+        const QString path = dir.filePath("report.log");
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(QFile::exists(path));
+        QVERIFY(window->Report().IsSaved());
+        QCOMPARE(QSettings().value(Kalvex::SettingsKey::SavePath).toString(), QFileInfo(path).absolutePath());
+    }
+
+    void failedSaveForClosingKeepsWindowAndLog()
+    {
+        QTemporaryDir dir;
+        window->Log("user text\n", "developer text\n");
+        AppTest::AnswerNextMessageBox(QMessageBox::Yes);
+        QVERIFY(!window->close());
+        QTRY_VERIFY(AppTest::VisibleFileDialog() != nullptr);
+        AppTest::VisibleFileDialog()->reject();
+
+        // The chosen folder has gone meanwhile.
+        const QString path = dir.filePath("gone/report.log");
+        window->SaveLogFile(path);
+        QTRY_VERIFY(AppTest::VisibleMessageBox() != nullptr);
+        QMessageBox* error = AppTest::VisibleMessageBox();
+        QVERIFY2(error->informativeText().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(error->informativeText()));
+        error->accept();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->Report().IsSaved());
+    }
+
+    void closingDuringARunIsRefused()
+    {
+        AddDevices(1);
+        StartRunAndWaitForQuestion();
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        AnswerAndWaitForEnd();
+    }
+
+    void serviceGestures_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<bool>("lampTest");
+        QTest::newRow("left click") << Qt::LeftButton << Qt::KeyboardModifiers() << true << false;
+        QTest::newRow("left click with Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false
+                                               << false;
+        QTest::newRow("right click") << Qt::RightButton << Qt::KeyboardModifiers() << false << false;
+        QTest::newRow("right click with Ctrl") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                               << false << false;
+        QTest::newRow("right click with Ctrl and Alt")
+            << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false << true;
+    }
+
+    void serviceGestures()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, service);
+        QFETCH(bool, lampTest);
+        QVERIFY(!Menu("serviceMenu")->menuAction()->isVisible());
+
+        QTest::mouseClick(Label("statusLabel"), button, modifiers, QPoint(10, 5));
+        QCOMPARE(Action("restoreAction")->isVisible(), service);
+        QCOMPARE(Action("whiteTransferAction")->isVisible(), service);
+        QCOMPARE(Action("lampTestAction")->isVisible(), lampTest);
+        QCOMPARE(DeviceList()->ToolTipsEnabled(), lampTest);
+        QCOMPARE(Menu("serviceMenu")->menuAction()->isVisible(), service || lampTest);
+    }
+
+    void serviceCommandsFollowTheChosenDevice_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<bool>("tavioCommands");
+        QTest::addColumn<bool>("whiteTransfer");
+        // Artificial devices come as Vistro, Gantro, Gantro with Tavio, Dialto.
+        QTest::newRow("Vistro") << 0 << true << false;
+        QTest::newRow("Gantro") << 1 << false << true;
+        QTest::newRow("Gantro with Tavio") << 2 << false << true;
+        QTest::newRow("Dialto") << 3 << false << false;
+    }
+
+    void serviceCommandsFollowTheChosenDevice()
+    {
+        QFETCH(int, tile);
+        QFETCH(bool, tavioCommands);
+        QFETCH(bool, whiteTransfer);
+        QTest::mouseClick(Label("statusLabel"), Qt::LeftButton);
+        QTest::mouseClick(Label("statusLabel"), Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+        AddDevices(4);
+        window->findChild<QScrollArea*>("deviceArea")->ensureVisible(tile * 96 + 48, 50);
+        QTest::mouseClick(DeviceList(), Qt::LeftButton, {}, QPoint(tile * DeviceListWidget::ItemWidth + 40, 40));
+        QCOMPARE(DeviceList()->CurrentIndex(), tile);
+        QCOMPARE(Action("restoreAction")->isEnabled(), tavioCommands);
+        QCOMPARE(Action("lampTestAction")->isEnabled(), tavioCommands);
+        QCOMPARE(Action("whiteTransferAction")->isEnabled(), whiteTransfer);
+    }
+
+    void deviceRowMakesRoomForTheScrollBar()
+    {
+        auto* area = window->findChild<QScrollArea*>("deviceArea");
+        AddDevices(3);
+        QCOMPARE(area->height(), DeviceListWidget::ItemHeight);
+        AddDevices(1);
+        QCOMPARE(area->height(), DeviceListWidget::ItemHeight + 10);
+        QCOMPARE(area->geometry().topLeft(), QPoint(76, 36));
+        QMetaObject::invokeMethod(window->Manager(), "RemoveArtificialDevice");
+        QCOMPARE(area->height(), DeviceListWidget::ItemHeight);
+    }
+
+    void pictureSitsBelowTheMenuBar()
+    {
+        QWidget* background = Widget("background");
+        const int menuHeight = window->menuBar()->height();
+        QVERIFY(menuHeight > 0);
+        QCOMPARE(background->mapTo(window.get(), QPoint(0, 0)), QPoint(0, menuHeight));
+        QCOMPARE(window->height(), background->height() + menuHeight);
+        QCOMPARE(window->width(), background->width());
+        // Controls keep the picture's coordinates.
+        QCOMPARE(Label("statusLabel")->geometry(), QRect(QPoint(160, 165), QPoint(659, 181)));
+        QCOMPARE(Widget("buttonStart")->geometry(), QRect(QPoint(77, 158), QPoint(115, 184)));
+        QCOMPARE(Widget("logView")->geometry(), QRect(QPoint(76, 285), QPoint(661, 536)));
+    }
+
+    void languageMenuSwitchesTheWholeWindow()
+    {
+        QMenu* menu = Menu("languageMenu");
+        QVERIFY(menu->actions().size() >= 2);
+        QCOMPARE(menu->actions().first()->data().toString(), QString("en"));
+        QVERIFY(menu->actions().first()->isChecked());
+        QAction* german = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->data().toString() == "de")
+                german = action;
+        }
+        QVERIFY(german);
+        QCOMPARE(german->text(), QString("Deutsch"));
+
+        german->trigger();
+        QTRY_COMPARE(Menu("fileMenu")->title(), QString("&Datei"));
+        QVERIFY(german->isChecked());
+        QCOMPARE(QSettings().value(Kalvex::SettingsKey::Language).toString(), QString("de"));
+        QVERIFY(Action("startAction")->text() != QString("&Start Test"));
+        QVERIFY(Label("statusLabel")->text().startsWith("Willkommen"));
+        QVERIFY(!window->findChild<QTextEdit*>("logView")->toPlainText().contains("Supported instruments"));
+        // The menu bar may change its height with the language: the picture follows.
+        QCOMPARE(window->height(), Widget("background")->height() + window->menuBar()->height());
+
+        menu->actions().first()->trigger();
+        QTRY_COMPARE(Menu("fileMenu")->title(), QString("&File"));
+        QCOMPARE(Action("startAction")->text(), QString("&Start Test"));
+        QCOMPARE(QSettings().value(Kalvex::SettingsKey::Language).toString(), QString("en"));
+    }
+
+    void helpAndSupportPages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("English") << "en" << "Help/Help_en.html";
+        QTest::newRow("German") << "de" << "Help/Help_de.html";
+        QTest::newRow("no pages in that language") << "fr" << "Help/Help_en.html";
+    }
+
+    void helpAndSupportPages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, help);
+        PageCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "Open");
+        QSettings().setValue(Kalvex::SettingsKey::Language, language);
+        Action("helpAction")->trigger();
+        QTest::mouseClick(Widget("buttonSupport"), Qt::LeftButton, {}, QPoint(5, 5));
+        QDesktopServices::unsetUrlHandler("file");
+
+        QCOMPARE(catcher.opened.size(), 2);
+        QCOMPARE(catcher.opened.at(0), QUrl::fromLocalFile(QDir::current().absoluteFilePath(help)));
+        QVERIFY(QFile::exists(catcher.opened.at(1).toLocalFile()));
+        QVERIFY(catcher.opened.at(1).toLocalFile().endsWith("Help/Support_en.html"));
+        QVERIFY(AppTest::VisibleMessageBox() == nullptr);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

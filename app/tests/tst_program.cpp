@@ -1,0 +1,39 @@
+// The whole program ends with exit code 0: after a normal close and after
+// an exception that escapes a handler, which it reports on standard output.
+
+#include <QProcess>
+#include <QtTest>
+
+class ProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exitCodeIsZero_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("window closed") << "close" << "";
+        QTest::newRow("standard exception")
+            << "throw" << "Sorry, 'Kalvex' crashed with an exception: probe failure\n";
+        QTest::newRow("other exception") << "throw-unknown" << "Sorry, 'Kalvex' crashed with an unknown exception\n";
+    }
+
+    void exitCodeIsZero()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, output);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KALVEX_BENCH_LIBRARY", "none");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + "/kalvex_probe", {mode});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "tst_program.moc"
