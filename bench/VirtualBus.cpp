@@ -315,6 +315,7 @@ void VirtualBus::Recompute(Instruments_t& list) const
 bool VirtualBus::Change(const Mutation& mutation, QString* error)
 {
     std::vector<std::pair<std::shared_ptr<VirtualInstrumentBehaviour>, VirtualInstrument>> touched;
+    std::vector<VirtualInstrument> newcomers;
     {
         std::lock_guard<std::mutex> lock(mutex);
         Instruments_t changed = instruments;
@@ -358,28 +359,38 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
                 Push(subscription, KALVEX_VIRTUAL_BUS_ARRIVAL, path);
         }
 
-        // Behaviours follow their instruments.
+        // Behaviours follow their instruments; new ones are made below,
+        // outside the lock, so that a factory may use the bus.
         std::map<QString, std::shared_ptr<VirtualInstrumentBehaviour>> kept;
         for (const VirtualInstrument& instrument : changed) {
-            auto behaviour = behaviours.find(instrument.id);
-            std::shared_ptr<VirtualInstrumentBehaviour> attached;
-            if (behaviour != behaviours.end()) {
-                attached = behaviour->second;
-            } else {
-                std::lock_guard<std::mutex> factoriesLock(behaviourFactoriesMutex);
-                const auto factory = BehaviourFactories().find(instrument.deviceType);
-                if (factory != BehaviourFactories().end() && factory->second)
-                    attached = factory->second(instrument);
+            const auto behaviour = behaviours.find(instrument.id);
+            if (behaviour == behaviours.end()) {
+                newcomers.push_back(instrument);
+                continue;
             }
-            if (attached) {
-                kept[instrument.id] = attached;
-                const auto was = before.find(instrument.id);
-                if ((was == before.end() ? std::string() : was->second) != instrument.path)
-                    touched.emplace_back(attached, instrument);
-            }
+            kept[instrument.id] = behaviour->second;
+            const auto was = before.find(instrument.id);
+            if ((was == before.end() ? std::string() : was->second) != instrument.path)
+                touched.emplace_back(behaviour->second, instrument);
         }
         behaviours = std::move(kept);
         instruments = std::move(changed);
+    }
+    for (const VirtualInstrument& newcomer : newcomers) {
+        BehaviourFactory factory;
+        {
+            std::lock_guard<std::mutex> lock(behaviourFactoriesMutex);
+            const auto found = BehaviourFactories().find(newcomer.deviceType);
+            if (found != BehaviourFactories().end())
+                factory = found->second;
+        }
+        std::shared_ptr<VirtualInstrumentBehaviour> made = factory ? factory(newcomer) : nullptr;
+        if (!made)
+            continue;
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto current = std::find_if(instruments.begin(), instruments.end(), ById(newcomer.id));
+        if (current != instruments.end() && behaviours.emplace(newcomer.id, made).second)
+            touched.emplace_back(made, *current);
     }
     for (const auto& [behaviour, instrument] : touched)
         behaviour->PresenceChanged(instrument);

@@ -212,7 +212,10 @@ private slots:
             }
         };
         std::shared_ptr<Presence> made;
-        VirtualBus::RegisterBehaviour(DeviceTypes::Dialto, [&made](const VirtualInstrument&) {
+        VirtualBus::RegisterBehaviour(DeviceTypes::Dialto, [&made](const VirtualInstrument& instrument) {
+            // A factory may look at the bus.
+            if (!VirtualBus::Instance().Instrument(instrument.id))
+                return std::shared_ptr<Presence>();
             made = std::make_shared<Presence>();
             return made;
         });
