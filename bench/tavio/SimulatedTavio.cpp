@@ -403,7 +403,7 @@ Xyz SimulatedTavio::LightUnderAperture() const
 int SimulatedTavio::MeasuredIntegrationTime() const
 {
     // The lamp ages with its burning time; a weak lamp needs far longer.
-    const double aging = 1.0 + 0.35 * std::min(lampSeconds, 600000.0) / 360000.0;
+    const double aging = 1.0 + 0.15 * std::min(lampSeconds, 600000.0) / 360000.0;
     const double strength = Fault(TavioFault::WeakLamp) ? WeakLampStrength : 1.0;
     return int(std::lround(identity.calibratedIntegrationTime * aging / strength));
 }
@@ -508,8 +508,8 @@ UloOutcome SimulatedTavio::GetOption(const QString& key, QString& value) const
         return answer(QString::number(spotCount));
     if (key == "10003")
         return answer(QString::number(scanCount));
-    if (key == "10004")
-        return answer(Fixed(lampSeconds, 1));
+    if (key == "10004") // whole seconds, as the lamp judgement reads it
+        return answer(QString::number(qint64(lampSeconds)));
     if (key == "10005")
         return answer(QString::number(darkCount));
     if (key == "1212")

@@ -40,7 +40,7 @@ bool TavioIdentity::IsVistro() const
 
 bool TavioIdentity::HasRulerSensor() const
 {
-    return !IsVistro() && revision >= 'C';
+    return !IsVistro() && revision >= 'D';
 }
 
 bool TavioIdentity::HasWavelengthLed() const
@@ -51,10 +51,10 @@ bool TavioIdentity::HasWavelengthLed() const
 QStringList TavioIdentity::MeasurementModes() const
 {
     QStringList modes{"ReflectanceSpot", "ReflectanceScan"};
-    if (!IsVistro() && revision >= 'D')
-        modes << "DualReflectanceSpot";
-    if (!IsVistro() && revision >= 'E')
-        modes << "DualReflectanceScan";
+    // The second measuring channel came with the ruler sensor, whose test
+    // scans in the dual mode.
+    if (HasRulerSensor())
+        modes << "DualReflectanceSpot" << "DualReflectanceScan";
     modes << "EmissionSpot" << "LampDrift";
     return modes;
 }
@@ -156,7 +156,7 @@ TavioIdentity TavioIdentity::Of(const VirtualInstrument& instrument)
     identity.spotCount = quint32(pick(800, 40000));
     identity.scanCount = quint32(pick(50, 6000));
     identity.darkCount = identity.spotCount / 4 + quint32(pick(20, 400));
-    identity.lampSeconds = pick(20000, 420000) + pick(0, 9) / 10.0;
+    identity.lampSeconds = pick(20000, 420000);
     return identity;
 }
 

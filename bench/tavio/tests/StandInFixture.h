@@ -22,6 +22,7 @@
 
 Q_DECLARE_METATYPE(Kalvex::Bench::TavioFault)
 Q_DECLARE_METATYPE(Kalvex::Bench::TavioPlacement)
+Q_DECLARE_METATYPE(QList<Kalvex::Bench::TavioFault>)
 
 namespace TavioTesting {
 

@@ -146,12 +146,13 @@ private slots:
         QTest::newRow("Vistro type") << "vistro" << "3012" << "129";
         QTest::newRow("Vistro is emission only") << "vistro" << "IsEmssionOnly" << "1";
         QTest::newRow("Vistro has no ruler sensor") << "vistro" << "HasZebraRulerSensor" << "0";
-        QTest::newRow("revision C has a ruler sensor") << "tavio-c" << "HasZebraRulerSensor" << "1";
+        QTest::newRow("no ruler sensor before D") << "tavio-c" << "HasZebraRulerSensor" << "0";
+        QTest::newRow("ruler sensor from D") << "mounted" << "HasZebraRulerSensor" << "1";
         QTest::newRow("no CPLD before D") << "tavio-c" << "3008" << "";
         QTest::newRow("no dual modes before D") << "tavio-c" << "AvailableMeasurementModes"
                                                 << "ReflectanceSpot;ReflectanceScan;EmissionSpot;LampDrift";
-        QTest::newRow("both dual modes from E")
-            << "tavio-e" << "AvailableMeasurementModes"
+        QTest::newRow("both dual modes from D")
+            << "mounted" << "AvailableMeasurementModes"
             << "ReflectanceSpot;ReflectanceScan;DualReflectanceSpot;DualReflectanceScan;EmissionSpot;LampDrift";
         QTest::newRow("wavelength LED from E") << "tavio-e" << "HasWavelengthLed" << "1";
         QTest::newRow("no supplier before E") << "tavio-c" << "SupplierName" << "";

@@ -246,9 +246,9 @@ private slots:
         QTest::addColumn<qint64>("durationMs");
         QTest::addColumn<uint32_t>("code");
         QTest::addColumn<int>("minimumCount");
-        QTest::newRow("slid 40 cm") << "tavio-c" << 0.4 << qint64(-1) << uint32_t(ULO_OK) << 100;
-        QTest::newRow("slid too fast") << "tavio-c" << 0.4 << qint64(60) << uint32_t(ULO_OK) << 1;
-        QTest::newRow("pressed without moving") << "tavio-c" << 0.0 << qint64(-1) << uint32_t(ULO_ERR_DEVICE_NOT_MOVED) << 0;
+        QTest::newRow("slid 40 cm") << "tavio-e" << 0.4 << qint64(-1) << uint32_t(ULO_OK) << 100;
+        QTest::newRow("slid too fast") << "tavio-e" << 0.4 << qint64(60) << uint32_t(ULO_OK) << 1;
+        QTest::newRow("pressed without moving") << "tavio-e" << 0.0 << qint64(-1) << uint32_t(ULO_ERR_DEVICE_NOT_MOVED) << 0;
         QTest::newRow("no sensor") << "vistro" << 0.4 << qint64(-1) << uint32_t(ULO_ERR_INVALID_ARGUMENT) << 0;
     }
 

@@ -35,6 +35,7 @@ private slots:
         QVERIFY(!Find<QWidget>("tavioControls:lumeno", false));
         QVERIFY(!Find<QComboBox>("tavioPlace:mounted")->isEnabled());
         QVERIFY(!Find<QPushButton>("tavioSlide:vistro")->isEnabled());
+        QVERIFY(!Find<QPushButton>("tavioSlide:tavio-c")->isEnabled());
     }
 
     void handsReachTheInstrument()
