@@ -226,30 +226,27 @@ bool VirtualBus::Remove(const QString& id)
         nullptr);
 }
 
-bool VirtualBus::Plug(const QString& id)
+bool VirtualBus::Update(const QString& id, const std::function<void(VirtualInstrument&)>& update)
 {
     return Change(
-        [&id](Instruments_t& list, QString*) {
+        [&](Instruments_t& list, QString*) {
             const auto found = std::find_if(list.begin(), list.end(), ById(id));
             if (found == list.end())
                 return false;
-            found->connected = true;
+            update(*found);
             return true;
         },
         nullptr);
 }
 
+bool VirtualBus::Plug(const QString& id)
+{
+    return Update(id, [](VirtualInstrument& instrument) { instrument.connected = true; });
+}
+
 bool VirtualBus::Unplug(const QString& id)
 {
-    return Change(
-        [&id](Instruments_t& list, QString*) {
-            const auto found = std::find_if(list.begin(), list.end(), ById(id));
-            if (found == list.end())
-                return false;
-            found->connected = false;
-            return true;
-        },
-        nullptr);
+    return Update(id, [](VirtualInstrument& instrument) { instrument.connected = false; });
 }
 
 bool VirtualBus::Mount(const QString& spectroId, const QString& gantroId, QString* error)
@@ -276,15 +273,7 @@ bool VirtualBus::Mount(const QString& spectroId, const QString& gantroId, QStrin
 
 bool VirtualBus::Dismount(const QString& spectroId)
 {
-    return Change(
-        [&spectroId](Instruments_t& list, QString*) {
-            const auto found = std::find_if(list.begin(), list.end(), ById(spectroId));
-            if (found == list.end())
-                return false;
-            found->table.clear();
-            return true;
-        },
-        nullptr);
+    return Update(spectroId, [](VirtualInstrument& instrument) { instrument.table.clear(); });
 }
 
 void VirtualBus::Recompute(Instruments_t& list) const

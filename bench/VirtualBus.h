@@ -120,6 +120,8 @@ private:
     // Applies a change under the lock, recomputes presence and paths, and
     // queues the removals (children first) and arrivals (parents first).
     bool Change(const Mutation& mutation, QString* error);
+    // Changes one instrument; false if there is none with this id.
+    bool Update(const QString& id, const std::function<void(VirtualInstrument&)>& update);
     void Recompute(Instruments_t& instruments) const;
     bool Complete(VirtualInstrument& instrument, const Instruments_t& others, QString* error);
 
