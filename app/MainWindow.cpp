@@ -66,6 +66,18 @@ QLabel* WhiteLabel(QWidget* parent)
     return label;
 }
 
+// The service commands' families: the Tavio commands serve both editions,
+// the white transfer a Gantro with or without its Tavio.
+bool IsTavio(int type)
+{
+    return type == DeviceTypes::Tavio || type == DeviceTypes::Vistro;
+}
+
+bool IsGantro(int type)
+{
+    return type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio;
+}
+
 // The command's text without its mnemonic, for tool tips.
 QString Plain(const QString& text)
 {
@@ -385,23 +397,19 @@ void MainWindow::RevealLampTest()
     deviceList->SetEnableToolTip(true);
 }
 
-bool MainWindow::CurrentDevice(int* type, QString* path) const
+std::optional<DeviceEntry> MainWindow::CurrentEntry() const
 {
     const QList<DeviceEntry> list = deviceManager->Devices();
     const int index = deviceList->CurrentIndex();
     if (index < 0 || index >= list.size())
-        return false;
-    *type = list.at(index).type;
-    *path = list.at(index).usbPath;
-    return true;
+        return std::nullopt;
+    return list.at(index);
 }
 
 void MainWindow::StartTest()
 {
-    int type = 0;
-    QString path;
-    if (CurrentDevice(&type, &path))
-        StartTest(type, path);
+    if (const auto entry = CurrentEntry())
+        StartTest(entry->type, entry->usbPath);
 }
 
 void MainWindow::StartTest(int xDeviceType, QString xPath)
@@ -425,32 +433,28 @@ void MainWindow::StopTest()
 
 void MainWindow::EmergencyRestore()
 {
-    int type = 0;
-    QString path;
-    if (CurrentDevice(&type, &path))
-        EmergencyRestore(type, path);
+    if (const auto entry = CurrentEntry())
+        EmergencyRestore(entry->type, entry->usbPath);
 }
 
 void MainWindow::EmergencyRestore(int xDeviceType, QString xPath)
 {
-    if (xDeviceType == DeviceTypes::Tavio || xDeviceType == DeviceTypes::Vistro)
+    if (IsTavio(xDeviceType))
         SetupTestThread("StartEmergencyRestoreTavio", xPath);
 }
 
 void MainWindow::StartGantroWhiteTransfer()
 {
-    int type = 0;
-    QString path;
-    if (CurrentDevice(&type, &path) && (type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio))
-        SetupTestThread("StartGantroWhiteTransfer", path);
+    const auto entry = CurrentEntry();
+    if (entry && IsGantro(entry->type))
+        SetupTestThread("StartGantroWhiteTransfer", entry->usbPath);
 }
 
 void MainWindow::StartTavioLongTermLampTest()
 {
-    int type = 0;
-    QString path;
-    if (CurrentDevice(&type, &path) && (type == DeviceTypes::Tavio || type == DeviceTypes::Vistro))
-        SetupTestThread("StartTavioLongTermLampTest", path);
+    const auto entry = CurrentEntry();
+    if (entry && IsTavio(entry->type))
+        SetupTestThread("StartTavioLongTermLampTest", entry->usbPath);
 }
 
 void MainWindow::Exit()
@@ -480,11 +484,9 @@ void MainWindow::DeviceIndexChanged(int xIndex)
 {
     const QList<DeviceEntry> list = deviceManager->Devices();
     const int type = !running && xIndex >= 0 && xIndex < list.size() ? list.at(xIndex).type : DeviceTypes::Unknown;
-    const bool tavio = type == DeviceTypes::Tavio || type == DeviceTypes::Vistro;
-    const bool gantro = type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio;
-    restoreAction->setEnabled(tavio);
-    lampTestAction->setEnabled(tavio);
-    whiteTransferAction->setEnabled(gantro);
+    restoreAction->setEnabled(IsTavio(type));
+    lampTestAction->setEnabled(IsTavio(type));
+    whiteTransferAction->setEnabled(IsGantro(type));
     if (type != DeviceTypes::Unknown) {
         // Keep the chosen tile in view, also when the list moved the choice.
         const int center = xIndex * DeviceListWidget::ItemWidth + DeviceListWidget::ItemWidth / 2;

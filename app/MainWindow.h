@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceManager.h"
 #include "Logger.h"
 #include "RunController.h"
 #include "TestExitStatus.h"
@@ -7,8 +8,9 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class DeviceListWidget;
-class DeviceManager;
 class OmBitmapButton;
 class QAction;
 class QLabel;
@@ -92,7 +94,7 @@ private:
     void RevealService();
     void RevealLampTest();
     // The entry chosen in the device list, if the index names one.
-    bool CurrentDevice(int* type, QString* path) const;
+    std::optional<DeviceEntry> CurrentEntry() const;
     void OpenPage(const QString& path);
     QString WelcomeText() const;
 

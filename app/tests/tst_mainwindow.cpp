@@ -266,15 +266,18 @@ private slots:
     void failedSaveForClosingKeepsWindowAndLog()
     {
         QTemporaryDir dir;
+        const QString folder = dir.filePath("reports");
+        QVERIFY(QDir().mkpath(folder));
         window->Log("user text\n", "developer text\n");
         AppTest::AnswerNextMessageBox(QMessageBox::Yes);
         QVERIFY(!window->close());
         QTRY_VERIFY(AppTest::VisibleFileDialog() != nullptr);
-        AppTest::VisibleFileDialog()->reject();
 
-        // The chosen folder has gone meanwhile.
-        const QString path = dir.filePath("gone/report.log");
-        window->SaveLogFile(path);
+        // The chosen folder goes away before the report is written.
+        const QString path = folder + "/report.log";
+        AppTest::VisibleFileDialog()->selectFile(path);
+        QVERIFY(QDir(folder).removeRecursively());
+        QMetaObject::invokeMethod(AppTest::VisibleFileDialog(), "accept");
         QTRY_VERIFY(AppTest::VisibleMessageBox() != nullptr);
         QMessageBox* error = AppTest::VisibleMessageBox();
         QVERIFY2(error->informativeText().contains(QDir::toNativeSeparators(path)),
@@ -282,6 +285,11 @@ private slots:
         error->accept();
         QVERIFY(window->isVisible());
         QVERIFY(!window->Report().IsSaved());
+
+        // The next save, from the menu, does not close the window either.
+        window->SaveLogFile(dir.filePath("report.log"));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->Report().IsSaved());
     }
 
     void closingDuringARunIsRefused()

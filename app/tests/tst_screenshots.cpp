@@ -7,8 +7,11 @@
 #include "DeviceManager.h"
 #include "MainWindow.h"
 
+#include "AppSettings.h"
+
 #include <QDir>
 #include <QLabel>
+#include <QSettings>
 #include <QtTest>
 
 class ScreenshotTest : public QObject
@@ -33,19 +36,29 @@ private slots:
         QVERIFY(output.mkpath("."));
     }
 
+    void mainWindowIdleWithDevices_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("German") << "de";
+    }
+
     void mainWindowIdleWithDevices()
     {
+        QFETCH(QString, language);
+        QSettings().setValue(Kalvex::SettingsKey::Language, language);
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The default bench lists six instruments.
         QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);
         QTest::qWait(100);
-        Save(&window, "MainWindow-idle.png");
+        Save(&window, QString("MainWindow-idle-%1.png").arg(language));
     }
 
     void mainWindowAfterFailedRun()
     {
+        QSettings().setValue(Kalvex::SettingsKey::Language, "en");
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
