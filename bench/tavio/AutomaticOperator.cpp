@@ -149,24 +149,43 @@ void AutomaticOperator::React(const QString& description, bool waitBound, std::f
         delay = reactionMs;
     }
     scheduler.Schedule(delay, [this, description, waitBound, generation, action, extraBusyMs] {
-        bool act = false;
-        {
-            QMutexLocker lock(&mutex);
-            act = enabled && (!waitBound || generation == waitGeneration);
-            if (act)
-                lastAction = description;
-        }
-        if (act) {
-            qCInfo(lcTavio).noquote() << "operator:" << description;
-            action();
-            emit Acted(description);
-        }
-        // The hands stay busy while a press or a slide lasts.
-        if (act && extraBusyMs > 0)
-            scheduler.Schedule(extraBusyMs, [this] { Done(); });
-        else
-            Done();
+        Perform(description, waitBound, generation, action, extraBusyMs, 0);
     });
+}
+
+void AutomaticOperator::Perform(const QString& description, bool waitBound, quint64 generation,
+                                const std::function<void()>& action, qint64 extraBusyMs, int attempt)
+{
+    bool act = false;
+    {
+        QMutexLocker lock(&mutex);
+        act = enabled && (!waitBound || generation == waitGeneration);
+        if (act)
+            lastAction = description;
+    }
+    if (act) {
+        qCInfo(lcTavio).noquote() << "operator:" << description << (attempt > 0 ? "(again)" : "");
+        action();
+        emit Acted(description);
+    }
+    // The hands stay busy while a press or a slide lasts.
+    if (act && extraBusyMs > 0)
+        scheduler.Schedule(extraBusyMs, [this] { Done(); });
+    else
+        Done();
+    // A program that started listening a moment after the press may have
+    // missed it; a person would try again.
+    if (act && waitBound && attempt < MaxRetries) {
+        scheduler.Schedule(extraBusyMs + RetryMs, [this, description, generation, action, extraBusyMs, attempt] {
+            {
+                QMutexLocker lock(&mutex);
+                if (!enabled || generation != waitGeneration)
+                    return;
+                ++busy;
+            }
+            Perform(description, true, generation, action, extraBusyMs, attempt + 1);
+        });
+    }
 }
 
 void AutomaticOperator::Done()

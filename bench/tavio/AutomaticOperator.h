@@ -38,6 +38,10 @@ public:
     static constexpr double SlideDistance = 0.40;
     // How long a library call waits at most for the operator's hands.
     static constexpr qint64 SettleLimitMs = 20000;
+    // A person who pressed and sees the program still waiting presses again
+    // after this long, at most MaxRetries times.
+    static constexpr qint64 RetryMs = 5000;
+    static constexpr int MaxRetries = 2;
 
     explicit AutomaticOperator(BenchScheduler& scheduler);
     ~AutomaticOperator() override;
@@ -78,6 +82,9 @@ private:
     // operator is enabled and, when waitBound, the program still waits.
     void React(const QString& description, bool waitBound, std::function<void()> action,
                qint64 extraBusyMs = 0);
+    // Runs a scheduled action; busy was counted for it.
+    void Perform(const QString& description, bool waitBound, quint64 generation,
+                 const std::function<void()>& action, qint64 extraBusyMs, int attempt);
     void Done();
     void UpdateResponder(bool on);
 

@@ -72,12 +72,13 @@ bool PromptResponder::eventFilter(QObject* watched, QEvent* event)
 
 void PromptResponder::Consider(QDialog* dialog)
 {
+    considering.removeAll(nullptr);
     if (considering.contains(dialog))
         return;
-    considering.insert(dialog);
     QPointer<QDialog> guarded(dialog);
-    QTimer::singleShot(Clock::ToRealMs(automaticOperator.ReactionTime()), this, [this, guarded, dialog] {
-        considering.remove(dialog);
+    considering.append(guarded);
+    QTimer::singleShot(Clock::ToRealMs(automaticOperator.ReactionTime()), this, [this, guarded] {
+        considering.removeAll(guarded);
         Answer(guarded);
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <map>
@@ -50,7 +50,7 @@ private:
     static void Click(QWidget* control);
 
     AutomaticOperator& automaticOperator;
-    QSet<QDialog*> considering;
+    QList<QPointer<QDialog>> considering; // an answer is scheduled
     std::map<QString, int> defaultAnswers; // by question text
 };
 

@@ -522,6 +522,8 @@ UloOutcome SimulatedTavio::GetOption(const QString& key, QString& value) const
         return answer(QString::number(MeasuredIntegrationTime()));
     if (key == "3014")
         return answer(QString::number(identity.calibratedIntegrationTime));
+    if (key == "SpectrumSize") // values ULO_GetSpectrum writes
+        return answer(QString::number(TavioOptics::SpectrumSize));
     if (key == "29132")
         return answer(QStringLiteral("0.005"));
     if (key == "32004")

@@ -14,6 +14,7 @@
 // SimulatedTavio, created when the bench first sees it and kept while it is
 // on the bus; plugging, unplugging and mounting stay the bus's business.
 
+#include "AutomaticOperator.h"
 #include "SimulatedTavio.h"
 
 #include <QObject>
@@ -29,7 +30,6 @@
 namespace Kalvex {
 namespace Bench {
 
-class AutomaticOperator;
 class BenchScheduler;
 
 class TavioBench : public QObject

@@ -79,6 +79,22 @@ private slots:
         QCOMPARE(tavio->Placement(), TavioPlacement::WhiteTile);
     }
 
+    // A program that began listening just after the press missed it.
+    void pressesAgainWhileTheProgramStillWaits()
+    {
+        const ULO_Handle handle = OpenedHandle("tavio-e");
+        EventRecorder recorder;
+        recorder.Register();
+        QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
+        const size_t mark = recorder.Mark();
+        QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, mark));
+        // Once the program stops waiting, nobody presses any more.
+        UloLibrary::Instance().RegisterDeviceEventHandler(nullptr, nullptr);
+        recorder.Register();
+        QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, recorder.Mark()));
+        QTRY_VERIFY_WITH_TIMEOUT(TavioBench::Instance().Operator().Settled(), EventTimeoutMs);
+    }
+
     void leavesAPrecisionCalibrationAlone()
     {
         const ULO_Handle handle = OpenedHandle("tavio-e");

@@ -62,21 +62,52 @@ private slots:
         for (TavioFault fault : faults)
             TavioBench::Instance().Instrument(instrument)->SetFault(fault, true);
 
-        QWidget mainWindow;
-        mainWindow.show();
-        RunController controller(&mainWindow);
         QString developer;
-        connect(&controller, &RunController::log, &mainWindow,
-                [&developer](const QString&, const QString& text) { developer += text; });
-        QSignalSpy finished(&controller, &RunController::finished);
-        controller.SetupTestThread("StartTestTavio", Path(qPrintable(instrument)));
-        QVERIFY2(finished.wait(60000), qPrintable(developer));
-        const auto exit = finished.front().front().value<Kalvex::TestExitStatus>();
+        Kalvex::TestExitStatus exit = Kalvex::Aborted;
+        QVERIFY(RunSuite(instrument, developer, exit));
         if (exit != status)
             qInfo().noquote() << developer; // longer than a failure message may be
         QCOMPARE(exit, status);
         for (const QString& text : expected)
             QVERIFY2(developer.contains(text), qPrintable(text + "\n----\n" + developer));
+    }
+
+    // Reports of runs compare as text: every run measures the same values.
+    void runsRepeat()
+    {
+        QStringList readings[2];
+        for (QStringList& lines : readings) {
+            QString developer;
+            Kalvex::TestExitStatus exit = Kalvex::Aborted;
+            QVERIFY(RunSuite("tavio-e", developer, exit));
+            QCOMPARE(exit, Kalvex::Passed);
+            // The counters and the lamp's burning time grow from run to run.
+            for (const QString& line : developer.split('\n')) {
+                if (line.contains("Successful (") && !line.contains("Lamp test"))
+                    lines << line;
+            }
+        }
+        QVERIFY(readings[0].size() > 20);
+        if (readings[1] != readings[0])
+            qInfo().noquote() << readings[0].join('\n') << "\n-----\n" << readings[1].join('\n');
+        QCOMPARE(readings[1], readings[0]);
+    }
+
+private:
+    // Runs the Tavio suite for the instrument; false when it did not end in time.
+    static bool RunSuite(const QString& instrument, QString& developer, Kalvex::TestExitStatus& exit)
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        RunController controller(&mainWindow);
+        QObject::connect(&controller, &RunController::log, &mainWindow,
+                         [&developer](const QString&, const QString& text) { developer += text; });
+        QSignalSpy finished(&controller, &RunController::finished);
+        controller.SetupTestThread("StartTestTavio", Path(qPrintable(instrument)));
+        if (!finished.wait(60000))
+            return false;
+        exit = finished.front().front().value<Kalvex::TestExitStatus>();
+        return true;
     }
 };
 
