@@ -335,11 +335,6 @@ UloOutcome SimulatedTavio::CheckOpen() const
     return UloOutcome::Success();
 }
 
-bool SimulatedTavio::LampFault() const
-{
-    return Fault(TavioFault::UsbPower);
-}
-
 bool SimulatedTavio::Spend(qint64 ms)
 {
     const qint64 end = Clock::Milliseconds() + ms;
@@ -352,12 +347,15 @@ bool SimulatedTavio::Spend(qint64 ms)
     return false;
 }
 
-bool SimulatedTavio::DisconnectNow()
+UloOutcome SimulatedTavio::CableCheck(QMutexLocker<QMutex>& lock)
 {
     if (!Fault(TavioFault::DisconnectNextStep))
-        return false;
+        return UloOutcome::Success();
     faults.erase(TavioFault::DisconnectNextStep);
-    return true;
+    lock.unlock();
+    const UloOutcome pulled = Disconnected();
+    lock.relock();
+    return pulled;
 }
 
 UloOutcome SimulatedTavio::Disconnected()
@@ -367,6 +365,35 @@ UloOutcome SimulatedTavio::Disconnected()
     Notify();
     return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                QStringLiteral("Device %1 was disconnected during the operation").arg(Serial()));
+}
+
+UloOutcome SimulatedTavio::ReadyToWork(QMutexLocker<QMutex>& lock, const QString& lampDriftRefusal)
+{
+    const UloOutcome state = CheckOpen();
+    if (!state.Ok())
+        return state;
+    if (mode.isEmpty())
+        return UloOutcome::Failure(ULO_ERR_NO_MEASUREMODE_SET, QStringLiteral("No measurement mode set"));
+    if (mode == LampDriftMode)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, lampDriftRefusal);
+    const UloOutcome power = LampPower(mode == EmissionMode);
+    if (!power.Ok())
+        return power;
+    return CableCheck(lock);
+}
+
+UloOutcome SimulatedTavio::Work(qint64 ms)
+{
+    if (!Spend(ms))
+        return NotPresent();
+    return CheckOpen();
+}
+
+UloOutcome SimulatedTavio::LampPower(bool emission) const
+{
+    if (emission || !Fault(TavioFault::UsbPower))
+        return UloOutcome::Success();
+    return UloOutcome::Failure(ULO_ERR_USB_POWER, QStringLiteral("USB power too low to light the lamp; use a main USB port"));
 }
 
 std::optional<SimulatedTavio::Calibration> SimulatedTavio::ValidCalibration(const QString& forMode) const
@@ -408,6 +435,11 @@ int SimulatedTavio::MeasuredIntegrationTime() const
     return int(std::lround(identity.calibratedIntegrationTime * aging / strength));
 }
 
+Lab SimulatedTavio::Jitter(const Lab& lab, double sd)
+{
+    return Lab{lab.l + noise.Gaussian(sd), lab.a + noise.Gaussian(sd), lab.b + noise.Gaussian(sd)};
+}
+
 void SimulatedTavio::Notify()
 {
     emit Changed();
@@ -431,10 +463,9 @@ UloOutcome SimulatedTavio::Open()
             return UloOutcome::Failure(ULO_ERR_DEVICE_CORRUPTED,
                                        QStringLiteral("Device %1: stored data corrupted (parameter checksum mismatch)")
                                            .arg(Serial()));
-        if (DisconnectNow()) {
-            lock.unlock();
-            return Disconnected();
-        }
+        const UloOutcome cable = CableCheck(lock);
+        if (!cable.Ok())
+            return cable;
         open = true;
     }
     Notify();
@@ -618,23 +649,11 @@ UloOutcome SimulatedTavio::SetOption(const QString& key, const QString& value)
 UloOutcome SimulatedTavio::Calibrate()
 {
     QMutexLocker lock(&mutex);
-    const UloOutcome state = CheckOpen();
-    if (!state.Ok())
-        return state;
-    if (mode.isEmpty())
-        return UloOutcome::Failure(ULO_ERR_NO_MEASUREMODE_SET, QStringLiteral("No measurement mode set"));
-    if (mode == LampDriftMode)
-        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
-                                   QStringLiteral("Measurement mode LampDrift cannot be calibrated"));
-    if (DisconnectNow()) {
-        lock.unlock();
-        return Disconnected();
-    }
+    const UloOutcome ready = ReadyToWork(lock, QStringLiteral("Measurement mode LampDrift cannot be calibrated"));
+    if (!ready.Ok())
+        return ready;
     const QString calibrating = mode;
     const bool emission = calibrating == EmissionMode;
-    if (!emission && LampFault())
-        return UloOutcome::Failure(ULO_ERR_USB_POWER,
-                                   QStringLiteral("USB power too low to light the lamp; use a main USB port"));
     if (Fault(TavioFault::OffTile) || placement != TavioPlacement::WhiteTile)
         return UloOutcome::Failure(ULO_ERR_NOT_ON_WHITE_TILE, QStringLiteral("White tile not detected"));
 
@@ -657,18 +676,16 @@ UloOutcome SimulatedTavio::Calibrate()
             return NotPresent();
         lampSeconds += LampRestorationMs / 1000.0;
     }
-    if (!Spend(CalibrationMs))
-        return NotPresent();
-    if (!open)
-        return CheckOpen();
+    const UloOutcome worked = Work(CalibrationMs);
+    if (!worked.Ok())
+        return worked;
 
     ++darkCount;
     if (!emission)
         lampSeconds += precision ? 0.8 : 0.4;
     Calibration calibration;
     calibration.at = Clock::Milliseconds();
-    calibration.white = Lab{identity.whiteTile.l + noise.Gaussian(0.004), identity.whiteTile.a + noise.Gaussian(0.004),
-                            identity.whiteTile.b + noise.Gaussian(0.004)};
+    calibration.white = Jitter(identity.whiteTile, 0.004);
     calibrations[calibrating] = calibration;
     lock.unlock();
     Notify();
@@ -678,18 +695,9 @@ UloOutcome SimulatedTavio::Calibrate()
 UloOutcome SimulatedTavio::TriggerMeasurement()
 {
     QMutexLocker lock(&mutex);
-    const UloOutcome state = CheckOpen();
-    if (!state.Ok())
-        return state;
-    if (mode.isEmpty())
-        return UloOutcome::Failure(ULO_ERR_NO_MEASUREMODE_SET, QStringLiteral("No measurement mode set"));
-    if (mode == LampDriftMode)
-        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
-                                   QStringLiteral("Measurement mode LampDrift takes no measurements"));
-    if (DisconnectNow()) {
-        lock.unlock();
-        return Disconnected();
-    }
+    const UloOutcome ready = ReadyToWork(lock, QStringLiteral("Measurement mode LampDrift takes no measurements"));
+    if (!ready.Ok())
+        return ready;
     const QString measuring = mode;
     if (!ValidCalibration(measuring)) {
         const bool expired = calibrations.count(measuring) != 0;
@@ -698,19 +706,15 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
                                            : QStringLiteral("Not calibrated in mode %1").arg(measuring));
     }
     const bool emission = measuring == EmissionMode;
-    if (!emission && LampFault())
-        return UloOutcome::Failure(ULO_ERR_USB_POWER,
-                                   QStringLiteral("USB power too low to light the lamp; use a main USB port"));
     const bool scan = measuring.endsWith(QLatin1String("Scan"));
     if (scan) {
         lock.unlock();
         events(ULO_EVENT_READY_TO_SCAN);
         lock.relock();
     }
-    if (!Spend(MeasurementMs))
-        return NotPresent();
-    if (!open)
-        return CheckOpen();
+    const UloOutcome worked = Work(MeasurementMs);
+    if (!worked.Ok())
+        return worked;
 
     Reading reading;
     reading.emission = emission;
@@ -729,7 +733,7 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
         if (Fault(TavioFault::LampDrift))
             lab.l -= LampDriftPerMeasurement * n;
         const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
-        lab = Lab{lab.l + noise.Gaussian(sd), lab.a + noise.Gaussian(sd), lab.b + noise.Gaussian(sd)};
+        lab = Jitter(lab, sd);
         reading.xyz = TavioOptics::FromLab(lab, TavioOptics::D50White);
         if (scan) {
             ++scanCount;
@@ -745,7 +749,7 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
     return UloOutcome::Success();
 }
 
-UloOutcome SimulatedTavio::TriStimulus(std::array<float, 3>& values) const
+UloOutcome SimulatedTavio::TriStimulus(std::vector<float>& values) const
 {
     QMutexLocker lock(&mutex);
     const UloOutcome state = CheckOpen();
@@ -820,10 +824,9 @@ UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int3
     if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
         return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
                                    QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
-    if (DisconnectNow()) {
-        lock.unlock();
-        return Disconnected();
-    }
+    const UloOutcome cable = CableCheck(lock);
+    if (!cable.Ok())
+        return cable;
     if (!Spend(qMax<qint64>(1, std::llround(integrationTime * 1000.0))))
         return NotPresent();
 
@@ -855,10 +858,9 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
     if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
         return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
                                    QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
-    if (DisconnectNow()) {
-        lock.unlock();
-        return Disconnected();
-    }
+    const UloOutcome cable = CableCheck(lock);
+    if (!cable.Ok())
+        return cable;
     auto latest = [this]() -> Stroke* {
         for (auto it = strokes.rbegin(); it != strokes.rend(); ++it) {
             if (!it->read)
@@ -905,8 +907,9 @@ void SimulatedTavio::ProgramWaits()
 {
     {
         QMutexLocker lock(&mutex);
-        if (!open || !DisconnectNow())
+        if (!open || !Fault(TavioFault::DisconnectNextStep))
             return;
+        faults.erase(TavioFault::DisconnectNextStep);
     }
     std::weak_ptr<SimulatedTavio> self = weak_from_this();
     scheduler.Schedule(DisconnectReactionMs, [self] {

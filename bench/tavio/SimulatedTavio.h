@@ -133,7 +133,9 @@ public:
     UloOutcome SetOption(const QString& key, const QString& value);
     UloOutcome Calibrate();
     UloOutcome TriggerMeasurement();
-    UloOutcome TriStimulus(std::array<float, 3>& values) const;
+    // The last measurement's three values in the colour space set.
+    UloOutcome TriStimulus(std::vector<float>& values) const;
+    // Its TavioOptics::SpectrumSize spectral values.
     UloOutcome Spectrum(std::vector<float>& values) const;
     UloOutcome MemoryDescriptor(ULO_MemoryDescriptor& descriptor) const;
     UloOutcome ReadMemory(QByteArray& image) const;
@@ -174,17 +176,24 @@ private:
     UloOutcome NotPresent() const;
     UloOutcome MemoryAccess() const;
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
-    bool LampFault() const;
     // Takes the instrument's time; false when it was unplugged meanwhile.
     bool Spend(qint64 ms);
-    // DisconnectNextStep: true when it fired (the caller answers 12 after
-    // the lock is released and the cable has come out).
-    bool DisconnectNow();
+    // Spend, and still open afterwards.
+    UloOutcome Work(qint64 ms);
+    // DisconnectNextStep: pulls the cable (with the lock released) and
+    // answers 12 when it is due, else success.
+    UloOutcome CableCheck(QMutexLocker<QMutex>& lock);
     UloOutcome Disconnected();
+    // Open, in a mode that works (not LampDrift) with the power it needs, cable in.
+    UloOutcome ReadyToWork(QMutexLocker<QMutex>& lock, const QString& lampDriftRefusal);
+    // Reflectance needs the lamp, which a weak USB port cannot light.
+    UloOutcome LampPower(bool emission) const;
     std::optional<Calibration> ValidCalibration(const QString& mode) const;
     Lab SurfaceUnderAperture() const;
     Xyz LightUnderAperture() const;
     int MeasuredIntegrationTime() const;
+    // The colour as one reading sees it.
+    Lab Jitter(const Lab& lab, double sd);
     QString Serial() const;
     void StartStroke(double distance, qint64 durationMs);
     void EndStroke(quint64 number);

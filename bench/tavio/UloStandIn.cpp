@@ -49,6 +49,33 @@ ULO_Result CopyText(const std::string& text, char* buffer, uint32_t* size)
     return ULO_OK;
 }
 
+// The person may still be placing the instrument: what depends on where it
+// lies waits for the hands.
+void LetOperatorSettle()
+{
+    if (!TavioBench::Instance().Operator().WaitUntilSettled(AutomaticOperator::SettleLimitMs))
+        qCWarning(lcUloStandIn) << "the automatic operator is still busy; going on";
+}
+
+// A raw reading into the caller's buffer: at most capacity values, their
+// number in count.
+template <class Value, class Read>
+UloOutcome RawReading(uint32_t capacity, Value* buffer, uint32_t* count, Read read)
+{
+    if (!buffer || !count || capacity == 0)
+        return UloOutcome::Failure(ULO_ERR_BAD_BUFFER, QStringLiteral("Missing buffer for the raw reading"));
+    *count = 0;
+    LetOperatorSettle();
+    std::vector<Value> values;
+    const UloOutcome outcome = read(values);
+    if (outcome.Ok()) {
+        const uint32_t n = std::min<uint32_t>(capacity, uint32_t(values.size()));
+        std::copy_n(values.begin(), n, buffer);
+        *count = n;
+    }
+    return outcome;
+}
+
 UloOutcome BlockSizeProblem(uint32_t given, size_t expected)
 {
     return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
@@ -121,12 +148,6 @@ ULO_Result UloStandIn::Finish(const char* call, const UloOutcome& outcome)
 ULO_Result UloStandIn::Fail(const char* call, ULO_Result code, const QString& text)
 {
     return Finish(call, UloOutcome::Failure(code, text));
-}
-
-void UloStandIn::LetOperatorSettle()
-{
-    if (!TavioBench::Instance().Operator().WaitUntilSettled(AutomaticOperator::SettleLimitMs))
-        qCWarning(lcUloStandIn) << "the automatic operator is still busy; going on";
 }
 
 std::vector<std::shared_ptr<SimulatedTavio>> UloStandIn::OpenInstruments()
@@ -318,56 +339,50 @@ void UloStandIn::ResetAll()
 
 ULO_Result UloStandIn::Calibrate(ULO_Handle handle)
 {
-    UloOutcome outcome;
-    if (auto tavio = Find(handle, outcome)) {
-        LetOperatorSettle();
-        outcome = tavio->Calibrate();
-    }
-    return Finish("ULO_Calibrate", outcome);
+    return Act("ULO_Calibrate", handle, &SimulatedTavio::Calibrate);
 }
 
 ULO_Result UloStandIn::TriggerMeasurement(ULO_Handle handle)
 {
+    return Act("ULO_TriggerMeasurement", handle, &SimulatedTavio::TriggerMeasurement);
+}
+
+ULO_Result UloStandIn::Act(const char* call, ULO_Handle handle, UloOutcome (SimulatedTavio::*action)())
+{
     UloOutcome outcome;
     if (auto tavio = Find(handle, outcome)) {
         LetOperatorSettle();
-        outcome = tavio->TriggerMeasurement();
+        outcome = ((*tavio).*action)();
     }
-    return Finish("ULO_TriggerMeasurement", outcome);
+    return Finish(call, outcome);
 }
 
 ULO_Result UloStandIn::GetTriStimulus(ULO_Handle handle, float* values, uint32_t index)
 {
-    UloOutcome outcome;
-    auto tavio = Find(handle, outcome);
-    if (!tavio)
-        return Finish("ULO_GetTriStimulus", outcome);
-    if (!values || index != 0)
-        return Fail("ULO_GetTriStimulus", ULO_ERR_INVALID_ARGUMENT,
-                    values ? QStringLiteral("No measurement with index %1").arg(index)
-                           : QStringLiteral("Missing value buffer"));
-    std::array<float, 3> triple{};
-    outcome = tavio->TriStimulus(triple);
-    if (outcome.Ok())
-        std::copy(triple.begin(), triple.end(), values);
-    return Finish("ULO_GetTriStimulus", outcome);
+    return ReadValues("ULO_GetTriStimulus", handle, values, index, &SimulatedTavio::TriStimulus);
 }
 
 ULO_Result UloStandIn::GetSpectrum(ULO_Handle handle, float* values, uint32_t index)
 {
+    return ReadValues("ULO_GetSpectrum", handle, values, index, &SimulatedTavio::Spectrum);
+}
+
+ULO_Result UloStandIn::ReadValues(const char* call, ULO_Handle handle, float* values, uint32_t index,
+                                  UloOutcome (SimulatedTavio::*read)(std::vector<float>&) const)
+{
     UloOutcome outcome;
     auto tavio = Find(handle, outcome);
     if (!tavio)
-        return Finish("ULO_GetSpectrum", outcome);
+        return Finish(call, outcome);
     if (!values || index != 0)
-        return Fail("ULO_GetSpectrum", ULO_ERR_INVALID_ARGUMENT,
+        return Fail(call, ULO_ERR_INVALID_ARGUMENT,
                     values ? QStringLiteral("No measurement with index %1").arg(index)
                            : QStringLiteral("Missing value buffer"));
-    std::vector<float> spectrum;
-    outcome = tavio->Spectrum(spectrum);
+    std::vector<float> delivered;
+    outcome = ((*tavio).*read)(delivered);
     if (outcome.Ok())
-        std::copy_n(spectrum.begin(), std::min<size_t>(spectrum.size(), TavioOptics::SpectrumSize), values);
-    return Finish("ULO_GetSpectrum", outcome);
+        std::copy(delivered.begin(), delivered.end(), values);
+    return Finish(call, outcome);
 }
 
 // --- Events -----------------------------------------------------------------
@@ -466,34 +481,16 @@ ULO_Result UloStandIn::Private(ULO_Handle handle, uint32_t command, void* block)
             return Finish("ULO_Private", BlockSizeProblem(blockSize, sizeof(ULO_RawMeasurement)));
         if (!raw->kind)
             return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing measurement kind"));
-        if (*raw->kind == 1) {
-            if (!raw->samples || !raw->sampleCount || raw->sampleCapacity == 0)
-                return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing sample buffer"));
-            *raw->sampleCount = 0;
-            LetOperatorSettle();
-            std::vector<int32_t> samples;
-            outcome = tavio->SensorSamples(raw->integrationTime, samples);
-            if (outcome.Ok()) {
-                const uint32_t n = std::min<uint32_t>(raw->sampleCapacity, uint32_t(samples.size()));
-                std::copy_n(samples.begin(), n, raw->samples);
-                *raw->sampleCount = n;
-            }
-            return Finish("ULO_Private", outcome);
-        }
-        if (*raw->kind == 10) {
-            if (!raw->positions || !raw->positionCount || raw->positionCapacity == 0)
-                return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing position buffer"));
-            *raw->positionCount = 0;
-            LetOperatorSettle();
-            std::vector<float> positions;
-            outcome = tavio->RulerPositions(raw->integrationTime, positions);
-            if (outcome.Ok()) {
-                const uint32_t n = std::min<uint32_t>(raw->positionCapacity, uint32_t(positions.size()));
-                std::copy_n(positions.begin(), n, raw->positions);
-                *raw->positionCount = n;
-            }
-            return Finish("ULO_Private", outcome);
-        }
+        if (*raw->kind == 1)
+            return Finish("ULO_Private", RawReading(raw->sampleCapacity, raw->samples, raw->sampleCount,
+                                                    [&](std::vector<int32_t>& samples) {
+                                                        return tavio->SensorSamples(raw->integrationTime, samples);
+                                                    }));
+        if (*raw->kind == 10)
+            return Finish("ULO_Private", RawReading(raw->positionCapacity, raw->positions, raw->positionCount,
+                                                    [&](std::vector<float>& positions) {
+                                                        return tavio->RulerPositions(raw->integrationTime, positions);
+                                                    }));
         return Fail("ULO_Private", ULO_ERR_INVALID_ARGUMENT,
                     QStringLiteral("Unknown raw measurement kind %1").arg(*raw->kind));
     }

@@ -70,8 +70,10 @@ private:
     bool GlobalOption(const std::string& key, std::string& value);
     void ResetAll();
     void Deliver(ULO_Handle handle, uint32_t event);
-    // The person may still be placing the instrument: wait for the hands.
-    void LetOperatorSettle();
+    // A calibration or measurement, once the person's hands are free.
+    ULO_Result Act(const char* call, ULO_Handle handle, UloOutcome (SimulatedTavio::*action)());
+    ULO_Result ReadValues(const char* call, ULO_Handle handle, float* values, uint32_t index,
+                          UloOutcome (SimulatedTavio::*read)(std::vector<float>&) const);
     std::vector<std::shared_ptr<SimulatedTavio>> OpenInstruments();
 
     std::unique_ptr<BenchScheduler> events; // the library's event thread

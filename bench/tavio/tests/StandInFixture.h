@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "SimulatedTavio.h"
+#include "SingleTest.h"
 #include "TavioBench.h"
 #include "UloLibrary.h"
 #include "VirtualBus.h"
@@ -130,6 +131,15 @@ inline ULO_Handle OpenedHandle(const char* benchId)
         return 0;
     return handle;
 }
+
+// A test that only collects what a judgement such as EmissionTest logs.
+class JudgeOnly : public SingleTest
+{
+public:
+    JudgeOnly() : SingleTest("judge", "judge", nullptr) {}
+    bool CanRepeat() override { return false; }
+    void BuildSteps() override {}
+};
 
 // Collects device events from the library's thread.
 class EventRecorder

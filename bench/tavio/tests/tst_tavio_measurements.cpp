@@ -3,7 +3,6 @@
 // colours, raw sensor readings, ruler positions and the lamp restoration.
 
 #include "EmissionTest.h"
-#include "SingleTest.h"
 #include "StandInFixture.h"
 #include "UloRawMeasurement.h"
 #include "UloTestNoise.h"
@@ -17,15 +16,6 @@ using namespace TavioTesting;
 using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
-
-// A test that only collects what EmissionTest logs.
-class JudgeOnly : public SingleTest
-{
-public:
-    JudgeOnly() : SingleTest("judge", "judge", nullptr) {}
-    bool CanRepeat() override { return false; }
-    void BuildSteps() override {}
-};
 
 bool SetModes(ULO_Handle handle, const char* mode, const char* illumination, const char* space)
 {

@@ -3,7 +3,6 @@
 
 #include "EmissionTest.h"
 #include "PromptResponder.h"
-#include "SingleTest.h"
 #include "StandInFixture.h"
 #include "UloRawMeasurement.h"
 
@@ -17,14 +16,6 @@ using namespace TavioTesting;
 using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
-
-class JudgeOnly : public SingleTest
-{
-public:
-    JudgeOnly() : SingleTest("judge", "judge", nullptr) {}
-    bool CanRepeat() override { return false; }
-    void BuildSteps() override {}
-};
 
 // A control the program draws itself, like a picture button.
 class DrawnButton : public QWidget
