@@ -488,9 +488,12 @@ void MainWindow::DeviceIndexChanged(int xIndex)
     lampTestAction->setEnabled(IsTavio(type));
     whiteTransferAction->setEnabled(IsGantro(type));
     if (type != DeviceTypes::Unknown) {
-        // Keep the chosen tile in view, also when the list moved the choice.
+        // Keep the chosen tile in view, also when the list moved the choice
+        // while painting; scrolling waits until that paint is over.
         const int center = xIndex * DeviceListWidget::ItemWidth + DeviceListWidget::ItemWidth / 2;
-        deviceArea->ensureVisible(center, DeviceListWidget::ItemHeight / 2, DeviceListWidget::ItemWidth / 2, 0);
+        QMetaObject::invokeMethod(deviceArea, [area = deviceArea, center] {
+            area->ensureVisible(center, DeviceListWidget::ItemHeight / 2, DeviceListWidget::ItemWidth / 2, 0);
+        }, Qt::QueuedConnection);
     }
 }
 

@@ -3,16 +3,26 @@
 // Helpers of the application tests: the modal boxes and dialogs that the
 // window opens, found and answered without a person.
 
+#include "AppSettings.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace AppTest {
+
+// Settings for a window under test: the update check at start-up reads a
+// local file that does not exist, so no test reaches the internet.
+inline void KeepUpdateCheckLocal()
+{
+    QSettings().setValue(Kalvex::SettingsKey::UpdateServer, "no-update-service.json");
+}
 
 // The message box on screen now, if any.
 inline QMessageBox* VisibleMessageBox()

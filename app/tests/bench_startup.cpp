@@ -6,6 +6,8 @@
 //   10 s (target: no periodic wake-ups).
 // Prints its figures; never fails on a slow machine.
 
+#include "ProbeSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -65,7 +67,7 @@ class StartupBenchmark : public QObject
     Q_OBJECT
 
 private:
-    QString probe = QCoreApplication::applicationDirPath() + "/kalvex_probe";
+    QTemporaryDir config;
 
 private slots:
     void timeToMainWindow()
@@ -73,7 +75,7 @@ private slots:
         QList<double> times;
         for (int run = 0; run < 5; ++run) {
             QProcess program;
-            program.start(probe, {"shown"});
+            ProbeSupport::Start(program, config, "shown", true);
             QVERIFY(program.waitForFinished(60000));
             const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
             const QRegularExpressionMatch shown = QRegularExpression("shown ([0-9.]+)").match(output);
@@ -92,7 +94,7 @@ private slots:
     void idleProgram()
     {
         QProcess program;
-        program.start(probe, {"idle"});
+        ProbeSupport::Start(program, config, "idle", true);
         QVERIFY(program.waitForReadyRead(60000));
         QVERIFY(program.readAllStandardOutput().startsWith("shown"));
         // Let the start-up work (device enumeration, update check) settle.

@@ -4,6 +4,7 @@
 // of its own (tests/languages) in a "Translations" folder of the build.
 
 #include "AppSettings.h"
+#include "AppTestSupport.h"
 #include "Languages.h"
 #include "MainWindow.h"
 
@@ -42,7 +43,11 @@ private slots:
         startDirectory = QDir::currentPath();
     }
 
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings().clear();
+        AppTest::KeepUpdateCheckLocal();
+    }
 
     void cleanup()
     {

@@ -109,6 +109,7 @@ private slots:
     {
         QSettings().clear();
         QSettings().setValue(Kalvex::SettingsKey::Language, "en");
+        AppTest::KeepUpdateCheckLocal();
         window = std::make_unique<MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

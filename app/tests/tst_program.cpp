@@ -1,6 +1,8 @@
 // The whole program ends with exit code 0: after a normal close and after
 // an exception that escapes a handler, which it reports on standard output.
 
+#include "ProbeSupport.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -23,11 +25,9 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(QString, output);
+        QTemporaryDir config;
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("KALVEX_BENCH_LIBRARY", "none");
-        program.setProcessEnvironment(environment);
-        program.start(QCoreApplication::applicationDirPath() + "/kalvex_probe", {mode});
+        ProbeSupport::Start(program, config, mode, false);
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

@@ -32,6 +32,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        AppTest::KeepUpdateCheckLocal();
         output = QDir(QCoreApplication::applicationDirPath() + "/../screenshots");
         QVERIFY(output.mkpath("."));
     }
