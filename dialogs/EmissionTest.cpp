@@ -10,17 +10,6 @@
 
 namespace {
 
-// The test's logging operations are for its own steps; the judgement runs
-// inside such a step and writes into the same texts.
-struct StepLog : SingleTest
-{
-    static void Append(SingleTest* test, const QString& user, const QString& developer)
-    {
-        (test->*(&StepLog::AppendLog))(user, developer);
-    }
-    static void Result(SingleTest* test, bool passed) { (test->*(&StepLog::AppendResult))(passed); }
-};
-
 struct ShownColor
 {
     const char* text;
@@ -92,8 +81,8 @@ void EmissionTest::AddMeasurement(const std::vector<float>& xyz)
 
 void EmissionTest::Fail(const QString& developerDetail)
 {
-    StepLog::Result(test, false);
-    StepLog::Append(test, QString(), developerDetail);
+    test->AppendResult(false);
+    test->AppendLog(QString(), developerDetail);
 }
 
 QString EmissionTest::Unusable() const
@@ -115,7 +104,7 @@ QString EmissionTest::Unusable() const
 
 bool EmissionTest::Evaluate()
 {
-    StepLog::Append(test, QCoreApplication::translate("EmissionTest", "Emission"), "Emission");
+    test->AppendLog(QCoreApplication::translate("EmissionTest", "Emission"), "Emission");
     if (measurements.size() != size_t(ColorCount)) {
         Fail(QString(" (wrong number of measurements: %1)").arg(measurements.size()));
         return false;
@@ -145,11 +134,11 @@ bool EmissionTest::Evaluate()
             if (other == Gray || other == own)
                 continue;
             if (ownDistance > SquaredDistance(rgb[own], References[other])) {
-                StepLog::Result(test, false);
+                test->AppendResult(false);
                 return false;
             }
         }
     }
-    StepLog::Result(test, true);
+    test->AppendResult(true);
     return true;
 }

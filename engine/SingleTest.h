@@ -49,6 +49,11 @@ public:
     // The tip shown with a failure and with the repeat question.
     static QString ReconnectTip();
 
+    // The texts of the running step; shared judgements (emission) write
+    // into them too. developer empty: the user text is used for both.
+    void AppendLog(const QString& user, const QString& developer = QString());
+    void AppendResult(bool passed);
+
 protected:
     void AddStep(Step step);
     template <class Test>
@@ -57,10 +62,6 @@ protected:
         Test* self = static_cast<Test*>(this);
         AddStep(Step([self, member] { return (self->*member)(); }));
     }
-
-    // developer empty: the user text goes into the developer text too.
-    void AppendLog(const QString& user, const QString& developer = QString());
-    void AppendResult(bool passed);
 
     // The main window, as the parent of dialogs.
     QObject* ParentWidget();
