@@ -1,0 +1,305 @@
+#include "ScenarioFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+
+namespace Kalvex::Scenario {
+
+namespace {
+
+struct ParseError
+{
+    QString place;
+    QString reason;
+};
+
+// Reads one JSON object and names every place it looks at, so that a
+// message can point at the offending key.
+class ObjectReader
+{
+public:
+    ObjectReader(const QJsonObject& object, const QString& place) : object(object), place(place) {}
+
+    QString Place(const QString& key) const { return place.isEmpty() ? key : place + "." + key; }
+    bool Has(const QString& key) const { return object.contains(key); }
+
+    QString String(const QString& key, const QString& fallback = QString(), bool required = false) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined()) {
+            if (required)
+                throw ParseError{Place(key), "is missing"};
+            return fallback;
+        }
+        if (!value.isString())
+            throw ParseError{Place(key), "must be a text"};
+        return value.toString();
+    }
+
+    double Number(const QString& key, double fallback, double minimum) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return fallback;
+        if (!value.isDouble() || !std::isfinite(value.toDouble()))
+            throw ParseError{Place(key), "must be a number"};
+        if (value.toDouble() < minimum)
+            throw ParseError{Place(key), QString("must be at least %1").arg(minimum)};
+        return value.toDouble();
+    }
+
+    bool Bool(const QString& key, bool fallback) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return fallback;
+        if (!value.isBool())
+            throw ParseError{Place(key), "must be true or false"};
+        return value.toBool();
+    }
+
+    QJsonArray Array(const QString& key) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return {};
+        if (!value.isArray())
+            throw ParseError{Place(key), "must be a list"};
+        return value.toArray();
+    }
+
+    ObjectReader Object(const QString& key, bool required = false) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() && !required)
+            return ObjectReader(QJsonObject(), Place(key));
+        if (!value.isObject())
+            throw ParseError{Place(key), value.isUndefined() ? "is missing" : "must be an object"};
+        return ObjectReader(value.toObject(), Place(key));
+    }
+
+    void OnlyKeys(const QStringList& known) const
+    {
+        for (const QString& key : object.keys()) {
+            if (!known.contains(key))
+                throw ParseError{Place(key), "is not a known key (known: " + known.join(", ") + ")"};
+        }
+    }
+
+    const QJsonObject& Raw() const { return object; }
+
+    static ObjectReader Element(const QJsonArray& array, int index, const QString& place)
+    {
+        const QString at = QString("%1[%2]").arg(place).arg(index);
+        if (!array.at(index).isObject())
+            throw ParseError{at, "must be an object"};
+        return ObjectReader(array.at(index).toObject(), at);
+    }
+
+private:
+    QJsonObject object;
+    QString place;
+};
+
+const QStringList kInstrumentTypes{"Tavio", "Vistro", "Gantro", "Dialto", "Rolvo", "Lumeno"};
+
+BenchInstrument ReadInstrument(const ObjectReader& r)
+{
+    r.OnlyKeys({"id", "type", "serial", "revision", "table", "plugged", "faults", "properties"});
+    BenchInstrument instrument;
+    instrument.id = r.String("id", QString(), true);
+    instrument.type = r.String("type", QString(), true);
+    if (!kInstrumentTypes.contains(instrument.type))
+        throw ParseError{r.Place("type"), "must be one of " + kInstrumentTypes.join(", ")};
+    instrument.serial = r.String("serial");
+    instrument.revision = r.String("revision");
+    instrument.table = r.String("table");
+    instrument.plugged = r.Bool("plugged", true);
+    const QJsonArray faults = r.Array("faults");
+    for (int i = 0; i < faults.size(); ++i) {
+        if (!faults.at(i).isString())
+            throw ParseError{QString("%1[%2]").arg(r.Place("faults")).arg(i), "must be a text"};
+        instrument.faults << faults.at(i).toString();
+    }
+    instrument.properties = r.Object("properties").Raw();
+    return instrument;
+}
+
+Trigger ReadTrigger(const ObjectReader& r)
+{
+    r.OnlyKeys({"shown", "log", "after"});
+    const int kinds = int(r.Has("shown")) + int(r.Has("log")) + int(r.Has("after"));
+    if (kinds != 1)
+        throw ParseError{r.Place(""), "needs exactly one of shown, log or after"};
+    Trigger trigger;
+    if (r.Has("shown")) {
+        trigger.kind = Trigger::Kind::Shown;
+        trigger.text = r.String("shown");
+    } else if (r.Has("log")) {
+        trigger.kind = Trigger::Kind::Log;
+        trigger.text = r.String("log");
+    } else {
+        trigger.kind = Trigger::Kind::After;
+        trigger.afterMs = qint64(r.Number("after", 0, 0));
+    }
+    return trigger;
+}
+
+Action ReadAction(const ObjectReader& r)
+{
+    r.OnlyKeys({"operator", "person", "instrument", "text", "table", "distance", "position", "delay"});
+    Action action;
+    if (r.Has("operator") == r.Has("person"))
+        throw ParseError{r.Place(""), "needs exactly one of operator or person"};
+    if (r.Has("operator")) {
+        action.actor = Action::Actor::Operator;
+        action.verb = r.String("operator");
+        if (!OperatorVerbs().contains(action.verb))
+            throw ParseError{r.Place("operator"), "'" + action.verb + "' is not one of " + OperatorVerbs().join(", ")};
+    } else {
+        action.verb = r.String("person");
+        if (!PersonVerbs().contains(action.verb))
+            throw ParseError{r.Place("person"), "'" + action.verb + "' is not one of " + PersonVerbs().join(", ")};
+    }
+    action.instrument = r.String("instrument");
+    action.text = r.String("text");
+    action.target = r.String("table");
+    action.amount = r.Number(action.verb == "turn" ? "position" : "distance", 0, -1e9);
+    action.delayMs = qint64(r.Number("delay", 0, 0));
+    if (action.verb == "button" && action.text.isEmpty())
+        throw ParseError{r.Place("text"), "is missing: a button is chosen by its text"};
+    if (action.verb == "mount" && action.target.isEmpty())
+        throw ParseError{r.Place("table"), "is missing: mount needs the table"};
+    return action;
+}
+
+StartCommand ReadStart(const ObjectReader& r)
+{
+    r.OnlyKeys({"device", "position", "service", "none"});
+    StartCommand start;
+    if (r.Bool("none", false)) {
+        start.kind = StartCommand::Kind::None;
+        return start;
+    }
+    start.deviceType = r.String("device");
+    start.position = int(r.Number("position", -1, -1));
+    start.service = r.String("service");
+    if (!start.service.isEmpty())
+        start.kind = StartCommand::Kind::Service;
+    if (start.deviceType.isEmpty() && start.position < 0)
+        throw ParseError{r.Place(""), "needs the device type (device) or its position in the list (position)"};
+    return start;
+}
+
+Scenario Read(const QJsonObject& root, const QString& fileName)
+{
+    const ObjectReader r(root, QString());
+    r.OnlyKeys({"name", "timeLimitSeconds", "speed", "settings", "bench", "start", "rules"});
+    Scenario scenario;
+    scenario.fileName = fileName;
+    scenario.name = r.String("name");
+    scenario.timeLimitSeconds = r.Number("timeLimitSeconds", 600, 1);
+    scenario.speed = r.Number("speed", 0, 0);
+
+    const ObjectReader settings = r.Object("settings");
+    settings.OnlyKeys({"language", "savePath"});
+    scenario.language = settings.String("language", "en");
+    scenario.savePath = settings.String("savePath");
+
+    const ObjectReader bench = r.Object("bench");
+    bench.OnlyKeys({"instruments", "automaticOperator"});
+    scenario.automaticOperator = bench.Bool("automaticOperator", false);
+    const QJsonArray instruments = bench.Array("instruments");
+    for (int i = 0; i < instruments.size(); ++i) {
+        scenario.instruments.push_back(ReadInstrument(ObjectReader::Element(instruments, i, bench.Place("instruments"))));
+        for (size_t j = 0; j + 1 < scenario.instruments.size(); ++j) {
+            if (scenario.instruments[j].id == scenario.instruments.back().id)
+                throw ParseError{QString("%1[%2].id").arg(bench.Place("instruments")).arg(i),
+                                 "'" + scenario.instruments.back().id + "' is used twice"};
+        }
+    }
+
+    scenario.start = ReadStart(r.Object("start", true));
+
+    const QJsonArray rules = r.Array("rules");
+    for (int i = 0; i < rules.size(); ++i) {
+        const ObjectReader rule = ObjectReader::Element(rules, i, "rules");
+        rule.OnlyKeys({"when", "do", "times"});
+        Rule parsed;
+        parsed.place = rule.Place("");
+        parsed.place.chop(1);
+        parsed.trigger = ReadTrigger(rule.Object("when", true));
+        parsed.times = int(rule.Number("times", 1, 0));
+        const QJsonArray actions = rule.Array("do");
+        if (actions.isEmpty())
+            throw ParseError{rule.Place("do"), "needs at least one action"};
+        for (int k = 0; k < actions.size(); ++k)
+            parsed.actions.push_back(ReadAction(ObjectReader::Element(actions, k, rule.Place("do"))));
+        scenario.rules.push_back(parsed);
+    }
+    return scenario;
+}
+
+QString LineAndColumn(const QByteArray& json, int offset)
+{
+    const QByteArray before = json.left(offset);
+    const int line = int(before.count('\n')) + 1;
+    const int column = int(offset - before.lastIndexOf('\n'));
+    return QString("line %1, column %2").arg(line).arg(column);
+}
+
+} // namespace
+
+const QStringList& OperatorVerbs()
+{
+    static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "slide",
+                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug"};
+    return verbs;
+}
+
+const QStringList& PersonVerbs()
+{
+    static const QStringList verbs{"ok", "yes", "no", "button", "continue", "abort", "escape", "return", "stop",
+                                   "ignore"};
+    return verbs;
+}
+
+std::optional<Scenario> ParseScenario(const QByteArray& json, const QString& fileName, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = QString("%1: %2: %3").arg(fileName, LineAndColumn(json, parseError.offset), parseError.errorString());
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        if (error)
+            *error = QString("%1: the scenario must be a JSON object").arg(fileName);
+        return std::nullopt;
+    }
+    try {
+        return Read(document.object(), fileName);
+    } catch (const ParseError& e) {
+        if (error)
+            *error = QString("%1: %2: %3").arg(fileName, e.place.isEmpty() ? "top level" : e.place, e.reason);
+        return std::nullopt;
+    }
+}
+
+std::optional<Scenario> LoadScenario(const QString& fileName, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QString("%1: cannot be read: %2").arg(fileName, file.errorString());
+        return std::nullopt;
+    }
+    return ParseScenario(file.readAll(), fileName, error);
+}
+
+} // namespace Kalvex::Scenario

@@ -1,0 +1,226 @@
+#include "ScenarioRunner.h"
+
+#include "Clock.h"
+#include "DeviceManager.h"
+#include "DeviceTypes.h"
+#include "MainWindow.h"
+#include "Screen.h"
+
+#include <QDialog>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
+
+namespace Kalvex::Scenario {
+
+namespace {
+
+// Device types of the list by the names scenarios use.
+int DeviceTypeNamed(const QString& name)
+{
+    static const QHash<QString, int> types{{"Tavio", 1}, {"Vistro", 2}, {"Gantro", 3}, {"GantroWithTavio", 4},
+                                           {"Dialto", 5}, {"Rolvo", 6},  {"Lumeno", 7}};
+    return types.value(name, -1);
+}
+
+// How often the screen is looked at for new dialogs and changed texts.
+constexpr int kScreenCheckMs = 20;
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench)
+    : window(window), scenario(scenario), bench(bench), fired(scenario.rules.size(), 0)
+{
+    screenTimer.setInterval(kScreenCheckMs);
+    connect(&screenTimer, &QTimer::timeout, this, &ScenarioRunner::CheckScreen);
+    timeLimit.setSingleShot(true);
+    connect(&timeLimit, &QTimer::timeout, this, [this] {
+        Finish(ExitTimeLimit, QString("%1: the time limit of %2 s ran out").arg(this->scenario.fileName)
+                                  .arg(this->scenario.timeLimitSeconds));
+    });
+    connect(&window.Runs(), &RunController::log, this, &ScenarioRunner::LogLine);
+    connect(&window.Runs(), &RunController::finished, this,
+            [this](Kalvex::TestExitStatus status, const QString&) { RunFinished(status); });
+}
+
+void ScenarioRunner::Start()
+{
+    stallMeter.Start();
+    timeLimit.start(int(Clock::ToRealMs(qint64(scenario.timeLimitSeconds * 1000))));
+    screenTimer.start();
+    for (int i = 0; i < int(scenario.rules.size()); ++i) {
+        const Rule& rule = scenario.rules[size_t(i)];
+        if (rule.trigger.kind == Trigger::Kind::After)
+            QTimer::singleShot(int(Clock::ToRealMs(rule.trigger.afterMs)), this, [this, i] { Fire(i, nullptr); });
+    }
+    if (scenario.start.kind == StartCommand::Kind::None)
+        return;
+    connect(window.Manager(), &DeviceManager::DeviceEvent, this, &ScenarioRunner::StartWhenDeviceListed);
+    StartWhenDeviceListed();
+}
+
+QString ScenarioRunner::UnderTest() const
+{
+    for (const BenchInstrument& instrument : scenario.instruments) {
+        if (scenario.start.deviceType.isEmpty() || instrument.type == scenario.start.deviceType
+            || (scenario.start.deviceType == "GantroWithTavio" && instrument.type == "Tavio" && !instrument.table.isEmpty()))
+            return instrument.id;
+    }
+    return scenario.instruments.empty() ? QString() : scenario.instruments.front().id;
+}
+
+void ScenarioRunner::StartWhenDeviceListed()
+{
+    if (started || finished)
+        return;
+    const QList<DeviceEntry> devices = window.Manager()->Devices();
+    const DeviceEntry* chosen = nullptr;
+    if (scenario.start.position >= 0) {
+        if (scenario.start.position < devices.size())
+            chosen = &devices[scenario.start.position];
+    } else {
+        const int type = DeviceTypeNamed(scenario.start.deviceType);
+        for (const DeviceEntry& entry : devices) {
+            if (entry.type == type) {
+                chosen = &entry;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return; // the list fills in the background; the next DeviceEvent looks again
+    started = true;
+    const int type = chosen->type;
+    const QString path = chosen->usbPath;
+    qCInfo(lcScenario) << "starting" << scenario.start.deviceType << path;
+    if (scenario.start.kind == StartCommand::Kind::Service)
+        window.SetupTestThread(scenario.start.service.toLatin1().constData(), path);
+    else
+        window.StartTest(type, path);
+}
+
+void ScenarioRunner::LogLine(const QString& user, const QString& developer)
+{
+    for (int i = 0; i < int(scenario.rules.size()); ++i) {
+        const Trigger& trigger = scenario.rules[size_t(i)].trigger;
+        if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text)))
+            Fire(i, nullptr);
+    }
+}
+
+void ScenarioRunner::CheckScreen()
+{
+    const qint64 now = Clock::Milliseconds();
+    const QList<QDialog*> dialogs = Screen::VisibleDialogs();
+    for (QDialog* dialog : dialogs) {
+        if (!dialogShownAt.contains(dialog)) {
+            dialogShownAt.insert(dialog, now);
+            connect(dialog, &QObject::destroyed, this, [this, dialog] {
+                dialogShownAt.remove(dialog);
+                dialogAnswered.remove(dialog);
+            });
+        }
+        const QString text = Screen::TextOf(dialog);
+        for (int i = 0; i < int(scenario.rules.size()); ++i) {
+            const Rule& rule = scenario.rules[size_t(i)];
+            if (rule.trigger.kind == Trigger::Kind::Shown && text.contains(rule.trigger.text)) {
+                dialogAnswered[dialog] = true;
+                Fire(i, dialog);
+            }
+        }
+        if (!dialogAnswered.value(dialog) && !scenario.automaticOperator
+            && now - dialogShownAt.value(dialog) > kUnansweredMs) {
+            Finish(ExitUnrunnable, QString("%1: no rule answers what the program shows: \"%2\"")
+                                       .arg(scenario.fileName, text.simplified()));
+            return;
+        }
+    }
+}
+
+void ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)
+{
+    if (finished)
+        return;
+    const Rule& rule = scenario.rules[size_t(ruleIndex)];
+    int& count = fired[size_t(ruleIndex)];
+    if (rule.times > 0 && count >= rule.times)
+        return;
+    ++count;
+    qCInfo(lcScenario) << "rule" << rule.place << "fires";
+    QPointer<QDialog> dialog = shownDialog;
+    for (const Action& action : rule.actions) {
+        if (action.delayMs > 0)
+            QTimer::singleShot(int(Clock::ToRealMs(action.delayMs)), this, [this, action, dialog] { Act(action, dialog); });
+        else
+            Act(action, dialog);
+    }
+}
+
+void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
+{
+    if (finished)
+        return;
+    QString error;
+    if (action.actor == Action::Actor::Operator) {
+        if (!bench.Perform(action, action.instrument.isEmpty() ? UnderTest() : action.instrument, &error))
+            Finish(ExitUnrunnable, QString("%1: operator action '%2' failed: %3").arg(scenario.fileName, action.verb, error));
+        return;
+    }
+    if (action.verb == "stop") {
+        window.StopTest();
+        return;
+    }
+    if (action.verb == "ignore")
+        return;
+    // Person actions go to the dialog that fired the rule, or else to the
+    // dialog in front.
+    QDialog* target = dialog;
+    if (!target) {
+        const QList<QDialog*> dialogs = Screen::VisibleDialogs();
+        target = dialogs.isEmpty() ? nullptr : dialogs.last();
+    }
+    if (!target || !target->isVisible()) {
+        Finish(ExitUnrunnable, QString("%1: '%2' needs a dialog on the screen, and none is there")
+                                   .arg(scenario.fileName, action.verb));
+        return;
+    }
+    bool done = false;
+    if (action.verb == "ok" || action.verb == "yes" || action.verb == "no")
+        done = Screen::PressAnswer(target, action.verb) || Screen::PressButton(target, action.verb);
+    else if (action.verb == "button")
+        done = Screen::PressButton(target, action.text);
+    else if (action.verb == "continue")
+        done = Screen::PressButton(target, "Continue") || Screen::PressButton(target, "continue");
+    else if (action.verb == "abort")
+        done = Screen::PressButton(target, "Abort") || Screen::PressButton(target, "abort");
+    else if (action.verb == "escape" || action.verb == "return") {
+        Screen::PressKey(target, action.verb == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+        done = true;
+    }
+    if (!done)
+        Finish(ExitUnrunnable, QString("%1: '%2' found no such button in \"%3\"")
+                                   .arg(scenario.fileName, action.verb + (action.text.isEmpty() ? "" : " " + action.text),
+                                        Screen::TextOf(target).simplified()));
+}
+
+void ScenarioRunner::RunFinished(Kalvex::TestExitStatus status)
+{
+    switch (status) {
+    case Kalvex::Passed: Finish(ExitPass, "PASS"); break;
+    case Kalvex::Failed: Finish(ExitFail, "FAIL"); break;
+    case Kalvex::Aborted: Finish(ExitAbort, "ABORT"); break;
+    }
+}
+
+void ScenarioRunner::Finish(int exitCode, const QString& message)
+{
+    if (finished)
+        return;
+    finished = true;
+    screenTimer.stop();
+    timeLimit.stop();
+    stallMeter.Stop();
+    emit Done(exitCode, message);
+}
+
+} // namespace Kalvex::Scenario

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "GuiStallMeter.h"
+#include "ScenarioFile.h"
+#include "TestExitStatus.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class MainWindow;
+class QDialog;
+
+namespace Kalvex::Scenario {
+
+// The operator at the bench: sets up the scenario's instruments and carries
+// out the physical actions.
+class InstrumentOperator
+{
+public:
+    virtual ~InstrumentOperator() = default;
+    virtual bool SetUp(const Scenario& scenario, QString* error) = 0;
+    // instrument: the action's own or, when it names none, the one under test.
+    virtual bool Perform(const Action& action, const QString& instrument, QString* error) = 0;
+};
+
+// Exit codes of a scenario run.
+enum ExitCode { ExitPass = 0, ExitFail = 1, ExitAbort = 2, ExitUnrunnable = 3, ExitTimeLimit = 4 };
+
+// Plays one scenario against the main window: starts the run, fires the
+// rules when the program shows something, and ends with the run's status.
+class ScenarioRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench);
+
+    void Start();
+    qint64 LargestGuiGapMs() const { return stallMeter.LargestGapMs(); }
+    // How long (clock time) a dialog may stand with no rule for it before
+    // the scenario fails instead of hanging.
+    static constexpr qint64 kUnansweredMs = 120000;
+
+signals:
+    void Done(int exitCode, QString message);
+
+private:
+    void StartWhenDeviceListed();
+    void RunStarted();
+    void LogLine(const QString& user, const QString& developer);
+    void CheckScreen();
+    void Fire(int ruleIndex, QDialog* shownDialog);
+    void Act(const Action& action, QPointer<QDialog> dialog);
+    void Finish(int exitCode, const QString& message);
+    void RunFinished(Kalvex::TestExitStatus status);
+    QString UnderTest() const;
+
+    MainWindow& window;
+    Scenario scenario;
+    InstrumentOperator& bench;
+    GuiStallMeter stallMeter;
+    QTimer screenTimer;
+    QTimer timeLimit;
+    std::vector<int> fired;                  // per rule
+    QHash<QDialog*, qint64> dialogShownAt;   // clock ms when first seen
+    QHash<QDialog*, bool> dialogAnswered;
+    bool started = false;
+    bool finished = false;
+};
+
+} // namespace Kalvex::Scenario
