@@ -55,7 +55,9 @@ PromptResponder::PromptResponder(AutomaticOperator& automaticOperator, QObject* 
 
 PromptResponder::~PromptResponder()
 {
-    qApp->removeEventFilter(this);
+    // Gone already when the application itself deletes its children.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 bool PromptResponder::eventFilter(QObject* watched, QEvent* event)
