@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 // Tile pictures are read once per process; a missing file stays empty.
@@ -77,6 +79,8 @@ void DeviceListWidget::SetEnableToolTip(bool xEnable)
 void DeviceListWidget::Choose(int index)
 {
     currentIndex = index;
+    const QList<DeviceEntry> list = deviceManager->Devices();
+    chosenPath = index >= 0 && index < list.size() ? list.at(index).usbPath : QString();
     emit currentIndexChanged(currentIndex);
     update();
 }
@@ -99,10 +103,20 @@ void DeviceListWidget::paintEvent(QPaintEvent* event)
     int last = event->rect().right() / itemWidth;
     if (last > 0 && last >= count)
         last = count - 1;
-    if (currentIndex >= count || currentIndex < 0) {
-        // A removed instrument moves the choice to the last tile; a list
-        // that had no choice gets its last tile chosen.
-        currentIndex = count - 1;
+    // The choice stays with its instrument when the list is rebuilt (after
+    // every run, in the order the instruments are found) or shrinks before
+    // it. A removed instrument moves the choice to the last tile; a list that
+    // had no choice gets its last tile chosen.
+    int chosen = currentIndex;
+    const auto remembered = std::find_if(list.cbegin(), list.cend(),
+                                         [this](const DeviceEntry& entry) { return entry.usbPath == chosenPath; });
+    if (!chosenPath.isEmpty() && remembered != list.cend())
+        chosen = int(remembered - list.cbegin());
+    else if (chosen >= count || chosen < 0)
+        chosen = count - 1;
+    if (chosen != currentIndex) {
+        currentIndex = chosen;
+        chosenPath = list.at(chosen).usbPath;
         emit currentIndexChanged(currentIndex);
     }
 

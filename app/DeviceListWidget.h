@@ -49,4 +49,6 @@ private:
     int itemHeight = ItemHeight;
     int currentIndex = -1;
     bool toolTipsEnabled = false;
+    // The device path of the chosen instrument, kept while the list is empty.
+    QString chosenPath;
 };

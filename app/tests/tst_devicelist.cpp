@@ -108,6 +108,23 @@ private slots:
             QCOMPARE(changed.last().at(0).toInt(), expected);
     }
 
+    void choiceFollowsItsInstrument()
+    {
+        Add(3);
+        Paint();
+        QTest::mouseClick(list, Qt::LeftButton, {}, TileCenter(1));
+        // The list is emptied and found again, as after every run.
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(manager.get(), "RemoveArtificialDevice");
+        Paint();
+        QCOMPARE(list->CurrentIndex(), -1);
+        Add(3);
+        QSignalSpy changed(list, &DeviceListWidget::currentIndexChanged);
+        Paint();
+        QCOMPARE(list->CurrentIndex(), 1);
+        QCOMPARE(changed.last().at(0).toInt(), 1);
+    }
+
     void scrollingKeepsTheChoice()
     {
         Add(5);
