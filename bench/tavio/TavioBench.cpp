@@ -6,6 +6,8 @@
 #include "TavioLog.h"
 #include "VirtualBus.h"
 
+#include <QCoreApplication>
+
 namespace Kalvex {
 namespace Bench {
 
@@ -33,6 +35,12 @@ TavioBench::TavioBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("bench actions"))),
       automaticOperator(std::make_unique<AutomaticOperator>(*actions))
 {
+    // Whichever thread comes first, queued signals to these objects must find
+    // an event loop: they live on the application's thread.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        moveToThread(application->thread());
+        automaticOperator->moveToThread(application->thread());
+    }
     busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(true); },
                             Qt::DirectConnection);
     Sync(false);
@@ -128,6 +136,7 @@ void TavioBench::Sync(bool report)
                 const QString id = instrument.id;
                 tavio = std::make_shared<SimulatedTavio>(
                     identity, [this, id](uint32_t event) { Emit(id, event); }, *actions);
+                tavio->moveToThread(thread());
                 connect(tavio.get(), &SimulatedTavio::Changed, this, &TavioBench::InstrumentsChanged,
                         Qt::DirectConnection);
                 qCDebug(lcTavio) << "simulating" << id << "as" << identity.serialNumber << identity.revision;

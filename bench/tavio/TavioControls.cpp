@@ -163,7 +163,7 @@ OperatorSection::OperatorSection(AutomaticOperator& automaticOperator, QWidget* 
     lastAction->setObjectName("operatorLastAction");
     layout->addWidget(enabled);
     layout->addWidget(lastAction, 1);
-    connect(enabled, &QCheckBox::clicked, &automaticOperator, &AutomaticOperator::SetEnabled);
+    connect(enabled, &QCheckBox::clicked, this, [&automaticOperator](bool on) { automaticOperator.SetEnabled(on); });
     connect(&automaticOperator, &AutomaticOperator::EnabledChanged, enabled, &QCheckBox::setChecked,
             Qt::QueuedConnection);
     connect(&automaticOperator, &AutomaticOperator::Acted, lastAction, &QLabel::setText, Qt::QueuedConnection);
