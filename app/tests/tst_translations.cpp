@@ -67,6 +67,13 @@ QSet<QString> Placeholders(const QString& text)
     return found;
 }
 
+void AddLanguageRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("English") << "en";
+}
+
 QString Describe(const Message& message)
 {
     return QString("%1: \"%2\"").arg(message.context, message.source.left(60));
@@ -100,12 +107,7 @@ private:
     }
 
 private slots:
-    void everyTextIsTranslated_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("German") << "de";
-        QTest::newRow("English") << "en";
-    }
+    void everyTextIsTranslated_data() { AddLanguageRows(); }
 
     void everyTextIsTranslated()
     {
@@ -124,12 +126,7 @@ private slots:
                                 .arg(missing.mid(0, 25).join("\n  "))));
     }
 
-    void placeholdersAreKept_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("German") << "de";
-        QTest::newRow("English") << "en";
-    }
+    void placeholdersAreKept_data() { AddLanguageRows(); }
 
     void placeholdersAreKept()
     {
