@@ -101,7 +101,6 @@ TavioControls::TavioControls(std::shared_ptr<SimulatedTavio> simulated, QWidget*
             [id](double value) { SlideDistances()[id] = value; });
     slide = new QPushButton(tr("Slide along the ruler with the button held"), this);
     slide->setObjectName("tavioSlide:" + id);
-    slide->setEnabled(tavio->Identity().HasRulerSensor());
     connect(slide, &QPushButton::clicked, this, [this] { tavio->SlideAlongRuler(distance->value() / 100.0); });
     restoration = new QCheckBox(tr("lamp restoration due"), this);
     restoration->setObjectName("tavioRestoration:" + id);
@@ -145,6 +144,7 @@ void TavioControls::Update()
     state->setText(tavio->Describe());
     const bool mounted = !tavio->Table().isEmpty();
     place->setEnabled(!mounted);
+    slide->setEnabled(!mounted && tavio->Identity().HasRulerSensor());
     place->setCurrentIndex(place->findData(int(tavio->Placement())));
     restoration->setChecked(tavio->LampRestorationDue());
     for (const auto& [fault, box] : faults)

@@ -34,6 +34,7 @@ private slots:
             QVERIFY2(Find<QWidget>(QString("tavioControls:") + id), id);
         QVERIFY(!Find<QWidget>("tavioControls:lumeno", false));
         QVERIFY(!Find<QComboBox>("tavioPlace:mounted")->isEnabled());
+        QVERIFY(!Find<QPushButton>("tavioSlide:mounted")->isEnabled());
         QVERIFY(!Find<QPushButton>("tavioSlide:vistro")->isEnabled());
         QVERIFY(!Find<QPushButton>("tavioSlide:tavio-c")->isEnabled());
     }
