@@ -24,8 +24,10 @@ void UloTestButton::BuildSteps()
 bool UloTestButton::Button()
 {
     AppendLog(tr("Button", "Name of 'button test'"), "Button");
-    ListenToDeviceEvents();
+    // Cleared first: a press that comes while the handler is being
+    // registered must count.
     ResetLastEvent();
+    ListenToDeviceEvents();
     SetHelpText(tr("Please make sure the Tavio instrument is placed properly on the matching white tile.\n"
                    "Then press the measurement button on the instrument."));
     StartProgressTimer();

@@ -113,11 +113,15 @@ bool UloTestEmission::PrepareInstrument()
     QMetaObject::invokeMethod(dialog, "GetContinueCondition", Qt::BlockingQueuedConnection,
                               Q_RETURN_ARG(QWaitCondition*, condition));
     // Continue, Return or Enter in the dialog, the instrument's button or an abort.
-    ListenToDeviceEvents();
     {
         QMutexLocker lock(&continueMutex);
         continueCondition = condition;
-        if (condition && !aborted)
+        buttonPressed = false;
+    }
+    ListenToDeviceEvents();
+    {
+        QMutexLocker lock(&continueMutex);
+        if (condition && !aborted && !buttonPressed)
             Kalvex::Clock::Wait(*condition, continueMutex, -1);
     }
     QMetaObject::invokeMethod(dialog, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
@@ -127,8 +131,12 @@ bool UloTestEmission::PrepareInstrument()
 
 void UloTestEmission::DeviceEvent(uint32_t event)
 {
-    if (event == ULO_EVENT_BUTTON_PRESSED)
-        WakeContinueWait();
+    if (event != ULO_EVENT_BUTTON_PRESSED)
+        return;
+    QMutexLocker lock(&continueMutex);
+    buttonPressed = true;
+    if (continueCondition)
+        continueCondition->wakeAll();
 }
 
 bool UloTestEmission::Measure(int index)

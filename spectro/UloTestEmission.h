@@ -38,4 +38,5 @@ private:
     // thread and Abort() take it to wake the wait, so no wake is lost.
     QMutex continueMutex; //!< Also guards continueCondition.
     QWaitCondition* continueCondition = nullptr;
+    bool buttonPressed = false; // a press before the wait began still counts
 };

@@ -46,8 +46,10 @@ bool UloTestZebra::ScanWithPositioningSensors()
     if (SetOption("MeasurementMode", "DualReflectanceScan") != ULO_OK)
         return LibraryFailure();
 
-    ListenToDeviceEvents();
+    // Cleared first: a press that comes while the handler is being
+    // registered must count.
     ResetLastEvent();
+    ListenToDeviceEvents();
     SetHelpText(tr("Place Tavio on the left end of the aluminum ruler.\nPress and hold the button.\n"
                    "Slide the Tavio to the right end of the aluminum ruler\nand back to the left end.\n"
                    "Release the button."));
