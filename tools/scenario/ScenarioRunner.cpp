@@ -7,6 +7,7 @@
 #include "Screen.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
@@ -24,14 +25,16 @@ int DeviceTypeNamed(const QString& name)
 }
 
 // How often the screen is looked at for new dialogs and changed texts.
-constexpr int kScreenCheckMs = 20;
+constexpr qint64 kScreenCheckClockMs = 100;
 
 } // namespace
 
 ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench)
     : window(window), scenario(scenario), bench(bench), fired(scenario.rules.size(), 0)
 {
-    screenTimer.setInterval(kScreenCheckMs);
+    // A tenth of a second of the instrument's time, so that even the
+    // shortest-lived dialog of a fast run is seen.
+    screenTimer.setInterval(int(qBound<qint64>(qint64(1), Clock::ToRealMs(kScreenCheckClockMs), qint64(50))));
     connect(&screenTimer, &QTimer::timeout, this, &ScenarioRunner::CheckScreen);
     timeLimit.setSingleShot(true);
     connect(&timeLimit, &QTimer::timeout, this, [this] {
@@ -115,6 +118,7 @@ void ScenarioRunner::CheckScreen()
     for (QDialog* dialog : dialogs) {
         if (!dialogShownAt.contains(dialog)) {
             dialogShownAt.insert(dialog, now);
+            SavePicture(dialog, QString("dialog-%1").arg(pictures.size() + 1, 2, 10, QChar('0')));
             connect(dialog, &QObject::destroyed, this, [this, dialog] {
                 dialogShownAt.remove(dialog);
                 dialogAnswered.remove(dialog);
@@ -135,6 +139,20 @@ void ScenarioRunner::CheckScreen()
             return;
         }
     }
+}
+
+void ScenarioRunner::SavePicture(QWidget* widget, const QString& name)
+{
+    if (pictureFolder.isEmpty())
+        return;
+    const QString file = QDir(pictureFolder).filePath(name + ".png");
+    if (widget->grab().save(file))
+        pictures << file;
+}
+
+void ScenarioRunner::SaveWindowPicture(const QString& name)
+{
+    SavePicture(&window, name);
 }
 
 void ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)

@@ -38,6 +38,10 @@ public:
     ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench);
 
     void Start();
+    // Saves a picture of the main window and of every dialog shown into folder.
+    void KeepPictures(const QString& folder) { pictureFolder = folder; }
+    QStringList Pictures() const { return pictures; }
+    void SaveWindowPicture(const QString& name);
     qint64 LargestGuiGapMs() const { return stallMeter.LargestGapMs(); }
     // How long (clock time) a dialog may stand with no rule for it before
     // the scenario fails instead of hanging.
@@ -51,6 +55,7 @@ private:
     void RunStarted();
     void LogLine(const QString& user, const QString& developer);
     void CheckScreen();
+    void SavePicture(QWidget* widget, const QString& name);
     void Fire(int ruleIndex, QDialog* shownDialog);
     void Act(const Action& action, QPointer<QDialog> dialog);
     void Finish(int exitCode, const QString& message);
@@ -66,6 +71,8 @@ private:
     std::vector<int> fired;                  // per rule
     QHash<QDialog*, qint64> dialogShownAt;   // clock ms when first seen
     QHash<QDialog*, bool> dialogAnswered;
+    QString pictureFolder;
+    QStringList pictures;
     bool started = false;
     bool finished = false;
 };

@@ -1,7 +1,7 @@
 // kalvex-scenario: plays a whole diagnostic run from a scenario file against
 // the real main window, offscreen, on the virtual bench.
 //
-//   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked]
+//   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]
 //
 // Exit codes: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
 // 4 its time limit ran out.
@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace Kalvex::Scenario;
@@ -35,13 +36,14 @@ struct Options
     QString report;
     double speed = 0;
     bool masked = false;
+    QString pictures;
 };
 
 constexpr double kFastestSpeed = 1000.0;
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked]\n");
+    std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n");
 }
 
 bool ParseArguments(int argc, char* argv[], Options& options)
@@ -58,6 +60,8 @@ bool ParseArguments(int argc, char* argv[], Options& options)
             options.speed = QString(argv[++i]).toDouble(&ok);
             if (!ok || options.speed <= 0)
                 return false;
+        } else if (argument == "--pictures" && i + 1 < argc) {
+            options.pictures = QString::fromLocal8Bit(argv[++i]);
         } else if (argument == "--masked") {
             options.masked = true;
         } else {
@@ -67,9 +71,9 @@ bool ParseArguments(int argc, char* argv[], Options& options)
     return true;
 }
 
-// Ends the program once no run is left: a run that is still going (time
-// limit, unanswerable scenario) is stopped and its questions dismissed.
-void ShutDown(MainWindow& window)
+// Calls then() once no run is left: a run that is still going (time limit,
+// unanswerable scenario) is stopped and its questions dismissed first.
+void WhenNoRunIsLeft(MainWindow& window, std::function<void()> then)
 {
     if (window.IsRunning()) {
         window.StopTest();
@@ -77,10 +81,10 @@ void ShutDown(MainWindow& window)
             if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
                 dialog->reject();
         }
-        QTimer::singleShot(20, &window, [&window] { ShutDown(window); });
+        QTimer::singleShot(20, &window, [&window, then] { WhenNoRunIsLeft(window, then); });
         return;
     }
-    QCoreApplication::quit();
+    then();
 }
 
 } // namespace
@@ -117,6 +121,7 @@ int main(int argc, char* argv[])
     qint64 largestGap = 0;
     BenchOperator bench;
     ScenarioRunner* runner = nullptr; // lives as long as the main window
+    QStringList pictures;
 
     Kalvex::StartOptions start;
     start.splashMs = 0;
@@ -133,19 +138,29 @@ int main(int argc, char* argv[])
             exitCode = code;
             message = text;
             largestGap = runner->LargestGuiGapMs();
-            // Saved through the program's own path; without --report into the
-            // run's temporary folder, so that closing has nothing to ask.
-            const bool keep = !options.report.isEmpty() && code <= ExitAbort;
-            window.SaveLogFile(keep ? QFileInfo(options.report).absoluteFilePath() : home.filePath("report.log"));
-            const QString report = window.Report().ReportText();
-            std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
-            std::fflush(stdout);
-            ShutDown(window);
+            runner->SaveWindowPicture("main-window-after");
+            pictures = runner->Pictures();
+            WhenNoRunIsLeft(window, [&] {
+                // Saved through the program's own path; without --report into
+                // the run's temporary folder, so that closing has nothing to ask.
+                const bool keep = !options.report.isEmpty() && exitCode <= ExitAbort;
+                window.SaveLogFile(keep ? QFileInfo(options.report).absoluteFilePath() : home.filePath("report.log"));
+                const QString report = window.Report().ReportText();
+                std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         });
+        if (!options.pictures.isEmpty() && QDir().mkpath(options.pictures)) {
+            runner->KeepPictures(options.pictures);
+            runner->SaveWindowPicture("main-window-before");
+        }
         runner->Start();
     };
     Kalvex::RunApplication(1, argv, start);
 
     std::fprintf(stderr, "%s\nlargest GUI stall: %lld ms\n", qPrintable(message), static_cast<long long>(largestGap));
+    if (!pictures.isEmpty())
+        std::fprintf(stderr, "pictures:\n  %s\n", qPrintable(pictures.join("\n  ")));
     return exitCode;
 }
