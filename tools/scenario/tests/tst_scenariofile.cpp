@@ -1,0 +1,93 @@
+// Reading scenario files: what a scenario says, and the messages for the
+// mistakes people make in them.
+
+#include "ReportMask.h"
+#include "ScenarioFile.h"
+
+#include <QtTest>
+
+using namespace Kalvex::Scenario;
+
+class ScenarioFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsAWholeScenario()
+    {
+        const QByteArray json = R"({
+          "name": "weak lamp", "timeLimitSeconds": 60, "speed": 50,
+          "settings": { "language": "de", "savePath": "/tmp/reports" },
+          "bench": { "automaticOperator": true, "instruments": [
+            { "id": "g", "type": "Gantro" },
+            { "id": "t", "type": "Tavio", "serial": "1", "revision": "C", "table": "g", "faults": ["weak lamp"] } ] },
+          "start": { "device": "GantroWithTavio" },
+          "rules": [
+            { "when": { "shown": "press" }, "do": [ { "operator": "press", "delay": 200 }, { "person": "continue" } ] },
+            { "when": { "after": 5000 }, "do": [ { "operator": "unplug", "instrument": "t" } ], "times": 0 } ] })";
+        QString error;
+        const auto scenario = ParseScenario(json, "s.json", &error);
+        QVERIFY2(scenario, qPrintable(error));
+        QCOMPARE(scenario->language, QString("de"));
+        QCOMPARE(scenario->speed, 50.0);
+        QVERIFY(scenario->automaticOperator);
+        QCOMPARE(scenario->instruments.size(), size_t(2));
+        QCOMPARE(scenario->instruments[1].table, QString("g"));
+        QCOMPARE(scenario->instruments[1].faults, QStringList{"weak lamp"});
+        QCOMPARE(scenario->rules.size(), size_t(2));
+        QCOMPARE(scenario->rules[0].actions[0].delayMs, qint64(200));
+        QCOMPARE(scenario->rules[0].actions[1].actor, Action::Actor::Person);
+        QCOMPARE(scenario->rules[1].trigger.kind, Trigger::Kind::After);
+        QCOMPARE(scenario->rules[1].times, 0);
+    }
+
+    void mistakesNameThePlaceAndTheReason_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken JSON") << QByteArray("{\n \"start\": {\n }, }") << "s.json: line 3, column";
+        QTest::newRow("no start") << QByteArray("{}") << "s.json: start: is missing";
+        QTest::newRow("unknown key") << QByteArray(R"({"start":{"device":"Tavio"},"rulez":[]})")
+                                     << "s.json: rulez: is not a known key";
+        QTest::newRow("unknown instrument type")
+            << QByteArray(R"({"start":{"device":"Tavio"},"bench":{"instruments":[{"id":"x","type":"Toaster"}]}})")
+            << "s.json: bench.instruments[0].type: must be one of";
+        QTest::newRow("same id twice")
+            << QByteArray(R"({"start":{"device":"Tavio"},"bench":{"instruments":[{"id":"x","type":"Tavio"},{"id":"x","type":"Gantro"}]}})")
+            << "s.json: bench.instruments[1].id: 'x' is used twice";
+        QTest::newRow("unknown verb")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"dance"}]}]})")
+            << "s.json: rules[0].do[0].person: 'dance' is not one of";
+        QTest::newRow("two triggers")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a","log":"b"},"do":[{"person":"ok"}]}]})")
+            << "needs exactly one of shown, log or after";
+        QTest::newRow("button without text")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"button"}]}]})")
+            << "s.json: rules[0].do[0].text: is missing";
+        QTest::newRow("negative delay")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"ok","delay":-1}]}]})")
+            << "s.json: rules[0].do[0].delay: must be at least 0";
+    }
+
+    void mistakesNameThePlaceAndTheReason()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!ParseScenario(json, "s.json", &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void maskingHidesOnlyWhatChangesBetweenRuns()
+    {
+        const QString report = "General Information\n  Date and Time: 08.12.26 02:40\n"
+                               "  Platform: Debian GNU/Linux 12 (bookworm), 64-bit\n"
+                               "  Factory calibration: 2021-07-09\n  Serial number Tavio: 1234567\n";
+        QCOMPARE(MaskedReport(report), QString("General Information\n  Date and Time: <date and time>\n"
+                                               "  Platform: <platform>\n"
+                                               "  Factory calibration: <date>\n  Serial number Tavio: 1234567\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ScenarioFileTest)
+#include "tst_scenariofile.moc"
