@@ -56,6 +56,13 @@ void AutomaticOperator::SetReactionTime(qint64 clockMs)
     reactionMs = qMax<qint64>(0, clockMs);
 }
 
+void AutomaticOperator::SetSlide(double metres, qint64 durationMs)
+{
+    QMutexLocker lock(&mutex);
+    slideMetres = metres;
+    slideMs = durationMs;
+}
+
 qint64 AutomaticOperator::ReactionTime() const
 {
     QMutexLocker lock(&mutex);
@@ -116,11 +123,19 @@ void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavi
               },
               SimulatedTavio::ButtonPressMs);
     } else if (mode.endsWith(QLatin1String("Scan")) && tavio->Identity().HasRulerSensor()) {
-        const qint64 slideMs = std::llround(2.0 * SlideDistance / SimulatedTavio::SlideSpeed * 1000.0);
+        double metres = SlideDistance;
+        qint64 durationMs = -1;
+        {
+            QMutexLocker lock(&mutex);
+            metres = slideMetres;
+            durationMs = slideMs;
+        }
+        const qint64 busyMs = durationMs >= 0 ? durationMs
+                                              : std::llround(2.0 * metres / SimulatedTavio::SlideSpeed * 1000.0);
         React(QStringLiteral("slide %1 %2 cm along the ruler and back with the button held")
                   .arg(id)
-                  .arg(SlideDistance * 100.0),
-              true, [tavio] { tavio->SlideAlongRuler(SlideDistance); }, slideMs);
+                  .arg(metres * 100.0),
+              true, [tavio, metres, durationMs] { tavio->SlideAlongRuler(metres, durationMs); }, busyMs);
     } else {
         React(QStringLiteral("put %1 on its white tile and press its button").arg(id), true,
               [tavio] {

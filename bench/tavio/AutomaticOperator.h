@@ -52,6 +52,10 @@ public:
     bool Enabled() const;
     void SetReactionTime(qint64 clockMs);
     qint64 ReactionTime() const;
+    // How far (metres) and in how long (clock ms, < 0: at the usual speed)
+    // it slides along the ruler; tests use it for short, long and hasty
+    // slides. SetSlide(SlideDistance) restores the usual slide.
+    void SetSlide(double metres, qint64 durationMs = -1);
     // The last thing it did, for the panel and logs.
     QString LastAction() const;
 
@@ -95,6 +99,8 @@ private:
     QWaitCondition settled;
     bool enabled = false;
     qint64 reactionMs = DefaultReactionMs;
+    double slideMetres = SlideDistance;
+    qint64 slideMs = -1;
     int busy = 0;         // actions scheduled or under way
     quint64 waitGeneration = 0;
     QString lastAction;

@@ -295,6 +295,28 @@ QString SimulatedTavio::Describe() const
     return parts.join(QStringLiteral(", "));
 }
 
+void SimulatedTavio::SetOptionOverride(const QString& key, std::optional<QString> value)
+{
+    QMutexLocker lock(&mutex);
+    if (value)
+        optionOverrides[key] = *value;
+    else
+        optionOverrides.erase(key);
+}
+
+void SimulatedTavio::ClearOverrides()
+{
+    QMutexLocker lock(&mutex);
+    optionOverrides.clear();
+    rawLevel.reset();
+}
+
+void SimulatedTavio::SetRawLevel(std::optional<int32_t> counts)
+{
+    QMutexLocker lock(&mutex);
+    rawLevel = counts;
+}
+
 void SimulatedTavio::ResetSession()
 {
     {
@@ -495,6 +517,8 @@ UloOutcome SimulatedTavio::GetOption(const QString& key, QString& value) const
         value = text;
         return UloOutcome::Success();
     };
+    if (const auto overridden = optionOverrides.find(key); overridden != optionOverrides.end())
+        return answer(overridden->second);
     if (const auto capability = identity.Capability(key))
         return answer(*capability);
 
@@ -841,7 +865,9 @@ UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int3
     const double offset = Fault(TavioFault::DarkOffset) ? 420.0 : 0.0;
     const double sd = Fault(TavioFault::NoisySensor) ? 26.0 : 2.4;
     samples.resize(SampleCount);
-    for (int i = 0; i < SampleCount; ++i)
+    for (int i = 0; i < SampleCount && rawLevel; ++i)
+        samples[size_t(i)] = *rawLevel;
+    for (int i = 0; i < SampleCount && !rawLevel; ++i)
         samples[size_t(i)] = int32_t(std::lround(darkPattern[size_t(i)] * scale + ambient + offset + noise.Gaussian(sd)));
     ++darkCount;
     return UloOutcome::Success();

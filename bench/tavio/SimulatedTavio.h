@@ -116,6 +116,15 @@ public:
     static QString FaultName(TavioFault fault);
     // Makes the next precision calibration restore the lamp.
     void ScheduleLampRestoration();
+
+    // --- Overrides for tests (kept until cleared, not by ResetSession) ---
+    // The option (name or number, as the library passes it) answers this
+    // value while the instrument is open; nullopt removes the override.
+    void SetOptionOverride(const QString& key, std::optional<QString> value);
+    void ClearOverrides();
+    // Every raw sensor sample reads exactly this count (a stuck sensor):
+    // no dark pattern, no light, no noise. nullopt: the usual readings.
+    void SetRawLevel(std::optional<int32_t> counts);
     bool LampRestorationDue() const;
 
     // --- What it shows ---
@@ -228,6 +237,8 @@ private:
     std::optional<Reading> lastReading;
     SeededNoise noise;
     std::vector<double> darkPattern; // each pixel's dark level at 20 ms
+    std::map<QString, QString> optionOverrides;
+    std::optional<int32_t> rawLevel;
 
     // Counters.
     quint32 spotCount;

@@ -69,6 +69,7 @@ inline void ResetBench()
     TavioBench& bench = TavioBench::Instance();
     bench.Operator().SetEnabled(false);
     bench.Operator().SetReactionTime(AutomaticOperator::DefaultReactionMs);
+    bench.Operator().SetSlide(AutomaticOperator::SlideDistance);
     UloLibrary& ulo = UloLibrary::Instance();
     ulo.RegisterDeviceEventHandler(nullptr, nullptr);
     for (const auto& tavio : bench.Instruments()) {
@@ -76,6 +77,7 @@ inline void ResetBench()
         for (TavioFault fault : SimulatedTavio::AllFaults())
             tavio->SetFault(fault, false);
         tavio->Place(TavioPlacement::WhiteTile);
+        tavio->ClearOverrides();
     }
     const ULO_Handle* handles = nullptr;
     uint32_t count = 0;

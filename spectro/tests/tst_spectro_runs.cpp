@@ -1,0 +1,357 @@
+// Whole runs of the Tavio suite through RunController against the bench, the
+// clock accelerated: what the report says when everything passes, when the
+// instrument has each kind of fault, when the person presses Stop during a
+// wait and when the cable comes out during a step.
+
+#include "SuiteRun.h"
+
+#include "UloSuite.h"
+#include "UloTestOpen.h"
+
+#include <QMap>
+
+#include <climits>
+
+using namespace TavioTesting;
+
+namespace {
+
+// What a row does to the bench before the run.
+struct Setup
+{
+    QList<TavioFault> faults;
+    QMap<QString, QString> options; // option overrides
+    int rawLevel = INT_MIN;         // INT_MIN: the usual raw readings
+    double slideMetres = AutomaticOperator::SlideDistance;
+    qint64 slideMs = -1;
+    bool operatorOff = false; // nobody presses, hangs or slides
+    bool openFirst = false;   // left open by an earlier run
+
+    Setup& Fault(TavioFault fault) { return faults << fault, *this; }
+    Setup& Option(const QString& key, const QString& value) { return options.insert(key, value), *this; }
+};
+
+Setup With() { return Setup(); }
+
+// Answers the repeat question with No, so that a failure ends the run.
+QMessageBox::StandardButton DeclineRepeat(const QString& title, const QString&)
+{
+    return title == "Test failed" ? QMessageBox::No : QMessageBox::NoButton;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class SpectroRunsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { LoadBench(); }
+
+    void init()
+    {
+        ResetBench();
+        // Calibrations of earlier rows expire, so that no row finds one
+        // still valid (which would, say, make a failed emission test
+        // repeatable).
+        Kalvex::Clock::SetSpeed(1e7);
+        QTest::qSleep(2);
+        Kalvex::Clock::SetSpeed(1000);
+        TavioBench::Instance().Operator().SetEnabled(true);
+    }
+
+    void cleanup()
+    {
+        TavioBench::Instance().Operator().SetEnabled(false);
+        Kalvex::Clock::SetSpeed(1000);
+    }
+
+    // A clean run of a revision E Tavio: every step of the suite, in order.
+    void passReportsEveryStep()
+    {
+        SuiteRun run;
+        run.Start("tavio-e");
+        QVERIFY(run.WaitFinished());
+        QCOMPARE(run.status, Kalvex::Passed);
+        const QStringList steps{
+            "\nOpen instrument\n", "Connection: Successful", "Open instrument '", "': Successful",
+            "\nInstrument information\n", "Instrument inspection: Successful", "Serial number Tavio: 1200345",
+            "Type: Tavio", "Revision: E", "Firmware version: ", "CPLD version: ", "Dark measurement count: ",
+            "Lamp burning time: ", " seconds", "Spot measurement count: ", "Scan measurement count: ",
+            "Factory calibration: ", "Spectral Module ID: ", "Supplier: '", "Warranty start date: ",
+            "Recertification date: ", "\nButton Test\n", "Button: Successful", "\nEmission test\n",
+            "Emission calibration: Successful", "Prepare the instrument for emission measurement", "(X=", "(X=",
+            "(X=", "(X=", "(X=", "(X=", "Emission: Successful", "\nButton Test\n", "Button: Successful",
+            "\nNoise Tests\n", "Noise measurements: Successful", "Noise result: Successful (electronic noise: ",
+            "\nReflectance test\n", "Reflectance Spot calibration: Successful"};
+        QStringList all = steps;
+        for (int i = 1; i <= 10; ++i)
+            all << QString("Reflectance Spot measurement %1: Successful (").arg(i);
+        all << "Lamp test: Successful (minL=" << "Reflectance drift test: Successful ("
+            << "Reflectance Scan calibration: Successful" << "Dual Reflectance Spot calibration: Successful"
+            << "Dual Reflectance Spot test: Successful" << "Dual Reflectance Scan calibration: Successful (WLS="
+            << "\nPositioning Sensor Test\n" << "Scan with positioning sensors: Successful (min: "
+            << "*** PASS ***" << "<DEVICE_DATA_BEGIN Tavio 1200345";
+        int at = 0;
+        for (const QString& step : all) {
+            const int found = run.developer.indexOf(step, at);
+            QVERIFY2(found >= 0, qPrintable("missing in order: " + step + "\n----\n" + run.developer));
+            at = found + int(step.size());
+        }
+        // Revision E has no dark measurement, and nothing failed or repeated.
+        QVERIFY(!run.developer.contains("Dark measurement:"));
+        QVERIFY(!run.developer.contains("Fail"));
+        QVERIFY(!run.developer.contains("Repeating test"));
+        QVERIFY2(run.boxes.isEmpty(), qPrintable(run.boxes.join('\n')));
+    }
+
+    void runs_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<Kalvex::TestExitStatus>("status");
+        QTest::addColumn<QStringList>("developerHas");
+        QTest::addColumn<QStringList>("userHas");
+        QTest::addColumn<QStringList>("developerLacks");
+        QTest::addColumn<QStringList>("boxes"); // titles
+
+        const QString reflectanceTip = "Are the measurement head and the white tile clean?";
+        // The operator repeats a failing test twice, then gives up.
+        const QStringList ThreeRepeatQuestions{"Test failed", "Test failed", "Test failed"};
+        const QString usbTip = "Please connect the Tavio directly to a main USB port.";
+
+        // --- Open ---
+        QTest::newRow("open: in use (51) fails with its box and tip")
+            << "tavio-e" << With().Fault(TavioFault::InUse) << Kalvex::Failed
+            << QStringList{"Open instrument '", ": Fail (", " - 51", "Inspection: "}
+            << QStringList{"This instrument is already in use.\nPlease quit all Ulo applications first."}
+            << QStringList{"Instrument information", "DEVICE_DATA_BEGIN"}
+            << QStringList{"Instrument is already in use"};
+        QTest::newRow("open: corrupted (71) fails with its box, tip and data block")
+            << "tavio-e" << With().Fault(TavioFault::Corrupted) << Kalvex::Failed
+            << QStringList{": Fail (", " - 71", "<DEVICE_DATA_BEGIN Tavio 1200345", "DEVICE_DATA_END"}
+            << QStringList{"This instrument is corrupted.\nPlease contact Ombrix Customer Service."}
+            << QStringList{"Inspection: ", "Instrument information"} << QStringList{"Instrument corrupted"};
+        // --- Information ---
+        QTest::newRow("information: unset recertification shows a dash")
+            << "tavio-e" << With().Option("13002", "0") << Kalvex::Passed
+            << QStringList{"Recertification date: -\n"} << QStringList{"Recertification date: -"}
+            << QStringList{} << QStringList{};
+        QTest::newRow("information: DDMMYYYY before revision E")
+            << "tavio-c" << With().Option("1212", "15032021") << Kalvex::Passed
+            << QStringList{"Factory calibration: 2021-03-15\n"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("information: YYYYMMDD from revision E")
+            << "tavio-e" << With().Option("1212", "20210315") << Kalvex::Passed
+            << QStringList{"Factory calibration: 2021-03-15\n"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("information: an invalid date keeps the raw value")
+            << "tavio-e" << With().Option("1212", "20211345") << Kalvex::Passed
+            << QStringList{"Factory calibration: 20211345\n"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("information: type 130")
+            << "tavio-e" << With().Option("3012", "130") << Kalvex::Passed
+            << QStringList{"Type: Tavio (M2 only)"} << QStringList{} << QStringList{} << QStringList{};
+
+        // --- Button ---
+        QTest::newRow("button: nobody presses, time-out")
+            << "tavio-e" << [] { Setup s; s.operatorOff = true; return s; }() << Kalvex::Failed
+            << QStringList{"Button: Fail (Timeout)"}
+            << QStringList{"Press the measurement button on your Tavio."}
+            << QStringList{"Emission test"} << QStringList{"Test failed"};
+
+        // --- Emission ---
+        QTest::newRow("emission: off the tile (54) fails without a Fail text and is not repeated")
+            << "tavio-e" << With().Fault(TavioFault::OffTile) << Kalvex::Failed
+            << QStringList{"Emission calibration\n"}
+            << QStringList{"Check if the Tavio is positioned properly on the white tile!"}
+            << QStringList{"Emission calibration: Fail", "Repeating test"} << QStringList{};
+        QTest::newRow("emission: swapped channels, repeat skips the calibration")
+            << "tavio-e" << With().Fault(TavioFault::EmissionChannelSwap) << Kalvex::Failed
+            << QStringList{"Emission: Fail", "Repeating test 2...", "Emission calibration: Skipped",
+                           "Repeating test 3..."}
+            << QStringList{} << QStringList{"Repeating test 4"} << ThreeRepeatQuestions;
+        QTest::newRow("emission: 120 s of calibration left, no repeat offered")
+            << "tavio-e"
+            << With().Fault(TavioFault::EmissionChannelSwap).Option("TimeUntilCalibrationExpire", "120")
+            << Kalvex::Failed << QStringList{"Emission: Fail"} << QStringList{}
+            << QStringList{"Repeating test", "Skipped"} << QStringList{};
+        QTest::newRow("emission: 121 s of calibration left, repeat offered")
+            << "tavio-e"
+            << With().Fault(TavioFault::EmissionChannelSwap).Option("TimeUntilCalibrationExpire", "121")
+            << Kalvex::Failed << QStringList{"Emission: Fail", "Emission calibration: Skipped"} << QStringList{}
+            << QStringList{} << ThreeRepeatQuestions;
+
+        // --- Noise ---
+        QTest::newRow("noise: dark level +300 fails")
+            << "tavio-c" << [] { Setup s; s.rawLevel = 300; return s; }() << Kalvex::Failed
+            << QStringList{"Dark measurement: Fail (dark noise: 300.000)"} << QStringList{}
+            << QStringList{"Noise measurements"} << QStringList{};
+        QTest::newRow("noise: dark level -300 fails")
+            << "tavio-c" << [] { Setup s; s.rawLevel = -300; return s; }() << Kalvex::Failed
+            << QStringList{"Dark measurement: Fail (dark noise: -300.000)"} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("noise: dark level 299, identical readings, noise 0.000")
+            << "tavio-c" << [] { Setup s; s.rawLevel = 299; return s; }() << Kalvex::Passed
+            << QStringList{"Dark measurement: Successful (dark noise: 299.000)",
+                           "Noise result: Successful (electronic noise: 0.000)"}
+            << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("noise: dark offset")
+            << "tavio-c" << With().Fault(TavioFault::DarkOffset) << Kalvex::Failed
+            << QStringList{"Dark measurement: Fail (dark noise: 4"} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("noise: noisy sensor")
+            << "tavio-e" << With().Fault(TavioFault::NoisySensor) << Kalvex::Failed
+            << QStringList{"Noise result: Fail (electronic noise: "} << QStringList{} << QStringList{}
+            << QStringList{};
+
+        // --- Reflectance ---
+        QTest::newRow("lamp: MIT 120 of CIT 100 at LOT 0 passes")
+            << "tavio-e" << With().Option("30002", "120").Option("3014", "100").Option("10004", "0")
+            << Kalvex::Passed << QStringList{"Lamp test: Successful (minL=", "MIT=120 CIT=100 LOT=0)"}
+            << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("lamp: MIT 121 fails with the reflectance tips")
+            << "tavio-e" << With().Option("30002", "121").Option("3014", "100").Option("10004", "0")
+            << Kalvex::Failed << QStringList{"Lamp test: Fail (minL=", "MIT=121 CIT=100 LOT=0)"}
+            << QStringList{reflectanceTip, "Is the protective slider for the white tile open?"}
+            << QStringList{"Reflectance drift test"} << QStringList{};
+        QTest::newRow("lamp: revision C tips leave out the slider")
+            << "tavio-c" << With().Option("30002", "121").Option("3014", "100").Option("10004", "0")
+            << Kalvex::Failed << QStringList{"Lamp test: Fail ("} << QStringList{reflectanceTip}
+            << QStringList{} << QStringList{};
+        QTest::newRow("lamp: LOT above 360000 allows MIT 200 of CIT 100")
+            << "tavio-e" << With().Option("30002", "200").Option("3014", "100").Option("10004", "360001")
+            << Kalvex::Passed << QStringList{"Lamp test: Successful ("} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("lamp: weak lamp")
+            << "tavio-e" << With().Fault(TavioFault::WeakLamp) << Kalvex::Failed
+            << QStringList{"Lamp test: Fail ("} << QStringList{reflectanceTip} << QStringList{} << QStringList{};
+        QTest::newRow("drift: a drifting lamp exceeds the limit")
+            << "tavio-e" << With().Fault(TavioFault::LampDrift) << Kalvex::Failed
+            << QStringList{"Reflectance drift test: Fail ("} << QStringList{reflectanceTip} << QStringList{}
+            << QStringList{};
+        QTest::newRow("reflectance: USB power (53) gives the USB tip")
+            << "tavio-e" << With().Fault(TavioFault::UsbPower) << Kalvex::Failed
+            << QStringList{"Reflectance Spot calibration: Fail (", " - 53)"} << QStringList{usbTip}
+            << QStringList{reflectanceTip} << QStringList{};
+
+        // --- Positioning sensor ---
+        QTest::newRow("zebra: 15 cm is too short")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 0.15; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: ", "total distance: 0.15"}
+            << QStringList{"(Moving distance: 15.", "Move your Tavio from one end to the other end of the ruler"}
+            << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: 110 cm is too long")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 1.1; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: ", "total distance: 1.1"}
+            << QStringList{"(Moving distance: 110."} << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: 10 positions, moved too fast")
+            << "tavio-e" << [] { Setup s; s.slideMs = 90; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: FailInstrument moved too fast"}
+            << QStringList{"Instrument moved too fast"} << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: 11 positions are enough")
+            << "tavio-e" << [] { Setup s; s.slideMs = 100; return s; }() << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful ("} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("zebra: pressed but not moved (67)")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 0; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (", "Event: '"}
+            << QStringList{"No movement of your Tavio detected."} << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: no ruler sensor, no test")
+            << "tavio-e" << With().Option("HasZebraRulerSensor", "0") << Kalvex::Passed << QStringList{}
+            << QStringList{} << QStringList{"Positioning Sensor Test", "Scan with positioning sensors"}
+            << QStringList{};
+    }
+
+    void runs()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(Setup, setup);
+        QFETCH(Kalvex::TestExitStatus, status);
+        QFETCH(QStringList, developerHas);
+        QFETCH(QStringList, userHas);
+        QFETCH(QStringList, developerLacks);
+        QFETCH(QStringList, boxes);
+
+        const auto tavio = TavioBench::Instance().Instrument(instrument);
+        for (TavioFault fault : setup.faults)
+            tavio->SetFault(fault, true);
+        for (auto it = setup.options.cbegin(); it != setup.options.cend(); ++it)
+            tavio->SetOptionOverride(it.key(), it.value());
+        if (setup.rawLevel != INT_MIN)
+            tavio->SetRawLevel(setup.rawLevel);
+        TavioBench::Instance().Operator().SetSlide(setup.slideMetres, setup.slideMs);
+        TavioBench::Instance().Operator().SetEnabled(!setup.operatorOff);
+        if (setup.openFirst)
+            QVERIFY(OpenedHandle(qPrintable(instrument)) != 0);
+
+        SuiteRun run;
+        if (setup.operatorOff)
+            run.answer = DeclineRepeat;
+        run.Start(qPrintable(instrument));
+        QVERIFY(run.WaitFinished());
+        const QString report = "\n----\n" + run.developer + "\n----\n" + run.boxes.join("\n");
+        QVERIFY2(run.status == status, qPrintable(QString("status %1").arg(int(run.status)) + report));
+        for (const QString& text : developerHas)
+            QVERIFY2(run.developer.contains(text), qPrintable(text + report));
+        for (const QString& text : userHas)
+            QVERIFY2(run.user.contains(text), qPrintable(text + "\n----\n" + run.user));
+        for (const QString& text : developerLacks)
+            QVERIFY2(!run.developer.contains(text), qPrintable("unexpected: " + text + report));
+        QStringList titles;
+        for (const QString& box : run.boxes)
+            titles << box.section('|', 0, 0);
+        QVERIFY2(titles == boxes, qPrintable(titles.join(", ") + report));
+    }
+
+    // A run that ended abruptly left the instrument open (status 3): the run
+    // lists it no more, but the open test itself closes and reopens it.
+    void openTestClosesAnOpenInstrument()
+    {
+        QVERIFY(OpenedHandle("tavio-c") != 0);
+        QWidget mainWindow;
+        UloSuite suite(&mainWindow, Path("tavio-c"));
+        UloTestOpen open(&suite);
+        open.BuildSteps();
+        QCOMPARE(open.StepCount(), 2);
+        QString user;
+        QString developer;
+        open.RunStep(0);
+        QVERIFY(open.TakeResult(user, developer));
+        QCOMPARE(developer, QString("  Connection: Successful (Device was already open)\n"));
+        open.RunStep(1);
+        QVERIFY2(open.TakeResult(user, developer), qPrintable(developer));
+        QCOMPARE(suite.HardwareRevision, 'C');
+        suite.CloseDevice();
+    }
+
+    // Revision C reports eleven items, D twelve, E fifteen.
+    void informationItems_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<QString>("revision"); // override; empty: its own
+        QTest::addColumn<int>("items");
+        QTest::newRow("C") << "tavio-c" << QString() << 11;
+        QTest::newRow("D") << "tavio-e" << "D" << 12;
+        QTest::newRow("E") << "tavio-e" << QString() << 15;
+        QTest::newRow("Vistro") << "vistro" << QString() << 15;
+    }
+
+    void informationItems()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(QString, revision);
+        QFETCH(int, items);
+        if (!revision.isEmpty())
+            TavioBench::Instance().Instrument(instrument)->SetOptionOverride("HWRevision", revision);
+        SuiteRun run;
+        run.Start(qPrintable(instrument));
+        QVERIFY(run.WaitFinished());
+        QCOMPARE(run.status, Kalvex::Passed);
+        const QStringList lines = run.Section("Instrument information").split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size() - 1, items); // after the heading
+        QVERIFY2(lines.at(1).startsWith("  Instrument inspection: Successful"), qPrintable(lines.join('\n')));
+    }
+};
+
+QTEST_MAIN(SpectroRunsTest)
+#include "tst_spectro_runs.moc"
