@@ -303,6 +303,75 @@ private slots:
         QVERIFY2(titles == boxes, qPrintable(titles.join(", ") + report));
     }
 
+    // Stop during a wait, or the cable out during a step: the run closes at
+    // once. From the dialog of the test on, nobody acts and the clock runs
+    // at real time, so a wait not woken would outlast the bound by far.
+    void interrupt_data()
+    {
+        QTest::addColumn<QString>("action"); // "stop", "unplug", "disconnect"
+        QTest::addColumn<QString>("dialog"); // its class and title
+        QTest::addColumn<QString>("waiting"); // a label shown once the wait has begun; empty: the dialog
+        QTest::addColumn<Kalvex::TestExitStatus>("status");
+        QTest::addColumn<QString>("developerHas");
+        const QString button = "press the measurement button";
+        const QString ruler = "aluminum ruler";
+        QTest::newRow("stop: button wait") << "stop" << "UloDialog Button test" << button << Kalvex::Aborted
+                                           << "Button: Fail (Aborted)";
+        QTest::newRow("stop: emission continue wait")
+            << "stop" << "EmissionDialog" << QString() << Kalvex::Aborted << "Prepare the instrument";
+        QTest::newRow("stop: positioning sensor wait") << "stop" << "UloDialog Positioning Sensor Test" << ruler
+                                                       << Kalvex::Aborted << "Scan with positioning sensors: Fail (Aborted)";
+        QTest::newRow("unplug: button wait") << "unplug" << "UloDialog Button test" << button << Kalvex::Failed
+                                             << "Button: Fail (device disconnected)";
+        QTest::newRow("unplug: positioning sensor wait")
+            << "unplug" << "UloDialog Positioning Sensor Test" << ruler << Kalvex::Failed
+            << "Scan with positioning sensors: Fail (";
+        QTest::newRow("unplug: emission measurement")
+            << "disconnect" << "EmissionDialog" << QString() << Kalvex::Failed << " - 12)";
+    }
+
+    void interrupt()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dialog);
+        QFETCH(QString, waiting);
+        QFETCH(Kalvex::TestExitStatus, status);
+        QFETCH(QString, developerHas);
+        const auto tavio = TavioBench::Instance().Instrument("tavio-e");
+
+        SuiteRun run;
+        bool reached = false;
+        run.dialogShown = [&](QDialog* shown) {
+            const QString name = QString(shown->metaObject()->className()) + " " + shown->windowTitle();
+            if (reached || !name.startsWith(dialog))
+                return;
+            reached = true;
+            if (action == "disconnect") {
+                tavio->SetFault(TavioFault::DisconnectNextStep, true);
+                return;
+            }
+            TavioBench::Instance().Operator().SetEnabled(false);
+            Kalvex::Clock::SetSpeed(1);
+        };
+        run.Start("tavio-e");
+        QVERIFY2(SuiteRun::WaitFor([&] { return reached || run.done; }, RunTimeoutMs), qPrintable(run.developer));
+        QVERIFY2(!run.done, qPrintable(run.developer));
+        if (action != "disconnect") {
+            QVERIFY(SuiteRun::WaitFor(
+                [&] { return waiting.isEmpty() || SuiteRun::DialogShowing(waiting) != nullptr; }, 10000));
+            QTest::qWait(50);
+            if (action == "stop")
+                run.Stop();
+            else
+                QVERIFY(tavio->Unplug());
+        }
+        QVERIFY2(run.WaitFinished(5000), qPrintable(run.developer));
+        QVERIFY2(run.status == status, qPrintable(run.developer));
+        QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + "\n----\n" + run.developer));
+        if (action == "stop")
+            qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
+    }
+
     // A run that ended abruptly left the instrument open (status 3): the run
     // lists it no more, but the open test itself closes and reopens it.
     void openTestClosesAnOpenInstrument()
