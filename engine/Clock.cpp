@@ -78,6 +78,11 @@ qint64 Clock::ToRealMs(qint64 ms)
     return qMax<qint64>(1, qint64(std::llround(real)));
 }
 
+qint64 Clock::AtLeastReal(qint64 ms, qint64 realMs)
+{
+    return qMax(ms, qint64(double(realMs) * Speed()));
+}
+
 void Clock::Sleep(qint64 ms)
 {
     QThread::msleep(quint64(ToRealMs(ms)));

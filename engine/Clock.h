@@ -31,6 +31,11 @@ public:
     // Local time stamp with microseconds, advancing at the clock's speed.
     static boost::posix_time::ptime Now();
 
+    // A time limit of ms clock milliseconds that also lasts at least realMs
+    // real milliseconds: an accelerated clock on a busy machine must not
+    // turn a generous limit into a few real milliseconds.
+    static qint64 AtLeastReal(qint64 ms, qint64 realMs);
+
     // Real milliseconds that correspond to ms clock milliseconds (at least 1
     // for a positive duration, so that short waits still yield).
     static qint64 ToRealMs(qint64 ms);

@@ -101,6 +101,15 @@ void AutomaticOperator::ModeSelected(const std::shared_ptr<SimulatedTavio>& tavi
           [tavio] { tavio->Place(TavioPlacement::WhiteTile); });
 }
 
+void AutomaticOperator::MeasurementDue(const std::shared_ptr<SimulatedTavio>& tavio)
+{
+    if (!Enabled() || !tavio->Table().isEmpty() || tavio->MeasurementMode() != QLatin1String("EmissionSpot")
+        || tavio->Placement() == TavioPlacement::Screen)
+        return;
+    qCInfo(lcTavio).noquote() << "operator: hang" << tavio->Id() << "on the screen before it measures";
+    tavio->Place(TavioPlacement::Screen);
+}
+
 void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase)
 {
     // A mounted instrument is the table's to move.
@@ -223,7 +232,7 @@ bool AutomaticOperator::Settled() const
 bool AutomaticOperator::WaitUntilSettled(qint64 maxMs)
 {
     QMutexLocker lock(&mutex);
-    const qint64 end = Clock::Milliseconds() + maxMs;
+    const qint64 end = Clock::Milliseconds() + Clock::AtLeastReal(maxMs, 2000);
     while (enabled && busy > 0) {
         const qint64 left = end - Clock::Milliseconds();
         if (left <= 0)

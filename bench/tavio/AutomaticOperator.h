@@ -65,6 +65,10 @@ public:
     // emissionPhase: the program has switched off the success indication,
     // as it does for the emission measurement.
     void ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase);
+    // The program is about to measure: a screen measurement finds the
+    // instrument hanging on the screen, as the person was told, even when
+    // Continue was pressed before the hands got there.
+    void MeasurementDue(const std::shared_ptr<SimulatedTavio>& tavio);
     // The program removed or replaced its handler: a wait it was reacting to is over.
     void ProgramStoppedWaiting();
 

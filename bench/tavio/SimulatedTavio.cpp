@@ -899,7 +899,9 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
         return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
     // The positions are known once the button is released.
     const quint64 number = stroke->number;
-    const qint64 deadline = Clock::Milliseconds() + stroke->durationMs + 5000;
+    // A person gives up holding the button after a minute.
+    const qint64 slack = Clock::AtLeastReal(60000, 2000);
+    const qint64 deadline = Clock::Milliseconds() + stroke->durationMs + slack;
     while (present && stroke && !stroke->done) {
         const qint64 left = deadline - Clock::Milliseconds();
         if (left <= 0)

@@ -39,7 +39,9 @@ struct Options
     QString pictures;
 };
 
-constexpr double kFastestSpeed = 1000.0;
+// Fast, yet with room for a busy machine: the shortest wait a run
+// judges by (the button time-out, 30 s) still lasts 150 ms real.
+constexpr double kFastestSpeed = 200.0;
 
 void Usage()
 {
