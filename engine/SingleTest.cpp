@@ -43,7 +43,7 @@ QString SingleTest::ReconnectTip()
 
 void SingleTest::RunStep(int index)
 {
-    aborted = false;
+    aborted = runAbortFlag && runAbortFlag->load();
     userText.clear();
     developerText.clear();
     if (index >= StepCount()) {

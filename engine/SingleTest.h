@@ -45,6 +45,9 @@ public:
     void CountRepeat() { ++repeatCount; }
     bool IsAborted() const { return aborted; }
     void ClearTip() { tip.clear(); }
+    // The run's own abort flag: a step starts aborted when Stop came just
+    // before it, so the request is never lost between two steps.
+    void SetRunAbortFlag(const std::atomic<bool>* flag) { runAbortFlag = flag; }
 
     // The tip shown with a failure and with the repeat question.
     static QString ReconnectTip();
@@ -80,4 +83,7 @@ protected:
     QString developerText;
     QString tip;
     std::vector<Step> steps;
+
+private:
+    const std::atomic<bool>* runAbortFlag = nullptr;
 };

@@ -155,6 +155,7 @@ void TestThread::RunSuite()
             {
                 QMutexLocker lock(&mutex);
                 currentTest = suite->GetTest(i);
+                currentTest->SetRunAbortFlag(&abortRequested);
                 currentTest->BuildSteps();
             }
             emit progressOverallMaximum(suite->TestCount());

@@ -1,6 +1,7 @@
 #include "UloSingleTest.h"
 
 #include "CheckerException.h"
+#include "Clock.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
@@ -113,4 +114,24 @@ void UloSingleTest::MoveToDialogThread(QObject* helper)
 {
     QObject* parent = ParentWidget();
     helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
+}
+
+void UloSingleTest::Abort()
+{
+    SingleTest::Abort();
+    QMutexLocker lock(&pauseMutex);
+    pauseEnded.wakeAll();
+}
+
+bool UloSingleTest::PauseUnlessAborted(qint64 ms)
+{
+    const qint64 end = Kalvex::Clock::Milliseconds() + ms;
+    QMutexLocker lock(&pauseMutex);
+    while (!aborted) {
+        const qint64 left = end - Kalvex::Clock::Milliseconds();
+        if (left <= 0)
+            return true;
+        Kalvex::Clock::Wait(pauseEnded, pauseMutex, left);
+    }
+    return false;
 }

@@ -3,6 +3,9 @@
 #include "SingleTest.h"
 #include "UloSuite.h"
 
+#include <QMutex>
+#include <QWaitCondition>
+
 class QWidget;
 
 // Base of every Tavio and scanning-table test: the library calls on the
@@ -15,6 +18,7 @@ public:
     UloSingleTest(const QString& name, const QString& developerName, TestSuite* suite);
 
     UloSuite* OwnerSuite() override;
+    void Abort() override;
 
     // The value of a device option; empty when it cannot be read.
     QString GetOption(const QString& key);
@@ -35,12 +39,19 @@ protected:
     void StopListeningToDeviceEvents();
     virtual void DeviceEvent(uint32_t event);
 
+    // Waits ms clock milliseconds unless the test is aborted meanwhile;
+    // false when it was.
+    bool PauseUnlessAborted(qint64 ms);
+
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
     // Moves a dialog helper made on the worker to the thread of the dialogs.
     void MoveToDialogThread(QObject* helper);
 
 private:
+    QMutex pauseMutex; //!< Pairs with pauseEnded, which Abort() wakes.
+    QWaitCondition pauseEnded;
+
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
 };
 

@@ -192,8 +192,11 @@ bool UloTestReflectance::SpotMeasurement(int number)
               QString("Reflectance Spot measurement %1").arg(number));
     if (!lastTimeStamp.is_not_a_date_time()) {
         const qint64 elapsed = (Kalvex::Clock::Now() - lastTimeStamp).total_milliseconds();
-        if (elapsed < kMeasurementSpacingMs)
-            Kalvex::Clock::Sleep(kMeasurementSpacingMs - elapsed);
+        if (elapsed < kMeasurementSpacingMs && !PauseUnlessAborted(kMeasurementSpacingMs - elapsed)) {
+            AppendResult(false);
+            AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
+            return false;
+        }
     }
     UloLibrary& ulo = UloLibrary::Instance();
     if (ulo.TriggerMeasurement(Handle()) != ULO_OK)

@@ -1,21 +1,16 @@
 #include "BenchOperator.h"
 
-#include "DeviceTypes.h"
 #include "AutomaticOperator.h"
 #include "TavioBench.h"
 #include "VirtualBus.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace Kalvex::Scenario {
 
 namespace {
-
-int DeviceType(const QString& name)
-{
-    static const QHash<QString, int> types{{"Tavio", DeviceTypes::Tavio},   {"Vistro", DeviceTypes::Vistro},
-                                           {"Gantro", DeviceTypes::Gantro}, {"Dialto", DeviceTypes::Dialto},
-                                           {"Rolvo", DeviceTypes::Rolvo},   {"Lumeno", DeviceTypes::Lumeno}};
-    return types.value(name, DeviceTypes::Unknown);
-}
 
 std::optional<Bench::TavioFault> TavioFaultNamed(const QString& name)
 {
@@ -36,21 +31,30 @@ QStringList TavioFaultNames()
 
 } // namespace
 
+QByteArray BenchOperator::BenchFile(const Scenario& scenario)
+{
+    QJsonArray instruments;
+    for (const BenchInstrument& wanted : scenario.instruments) {
+        QJsonObject instrument{{"id", wanted.id}, {"type", wanted.type}, {"connected", wanted.plugged}};
+        if (!wanted.serial.isEmpty())
+            instrument.insert("serial", wanted.serial);
+        if (!wanted.revision.isEmpty())
+            instrument.insert("revision", wanted.revision);
+        if (!wanted.table.isEmpty())
+            instrument.insert("table", wanted.table);
+        instruments.append(instrument);
+    }
+    return QJsonDocument(QJsonObject{{"instruments", instruments}}).toJson();
+}
+
 bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
 {
-    std::vector<Bench::VirtualInstrument> instruments;
-    for (const BenchInstrument& wanted : scenario.instruments) {
-        Bench::VirtualInstrument instrument;
-        instrument.id = wanted.id;
-        instrument.deviceType = DeviceType(wanted.type);
-        instrument.serial = wanted.serial;
-        instrument.revision = wanted.revision;
-        instrument.table = wanted.table;
-        instrument.connected = wanted.plugged;
-        instruments.push_back(instrument);
-    }
-    if (!Bench::VirtualBus::Instance().Load(instruments, error))
+    const QString benchError = Bench::VirtualBus::Instance().ConfigurationError();
+    if (!benchError.isEmpty()) {
+        if (error)
+            *error = benchError;
         return false;
+    }
     Bench::TavioBench& tavios = Bench::TavioBench::Instance();
     tavios.Operator().SetEnabled(scenario.automaticOperator);
     for (const BenchInstrument& wanted : scenario.instruments) {

@@ -9,6 +9,10 @@ namespace Kalvex::Scenario {
 class BenchOperator : public InstrumentOperator
 {
 public:
+    // The scenario's instruments as a bench file, so that the bench starts
+    // with them and no other instrument is ever listed.
+    static QByteArray BenchFile(const Scenario& scenario);
+
     bool SetUp(const Scenario& scenario, QString* error) override;
     bool Perform(const Action& action, const QString& instrument, QString* error) override;
 };

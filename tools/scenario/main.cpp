@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -110,6 +111,15 @@ int main(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    {
+        QFile bench(home.filePath("bench.json"));
+        if (!bench.open(QIODevice::WriteOnly) || bench.write(BenchOperator::BenchFile(*scenario)) < 0) {
+            std::fprintf(stderr, "%s: the bench file cannot be written: %s\n", qPrintable(options.file),
+                         qPrintable(bench.errorString()));
+            return ExitUnrunnable;
+        }
+        qputenv("KALVEX_BENCH_FILE", bench.fileName().toLocal8Bit());
+    }
     const double speed = options.speed > 0 ? options.speed : scenario->speed > 0 ? scenario->speed : kFastestSpeed;
     Kalvex::Clock::SetSpeed(speed);
     {
