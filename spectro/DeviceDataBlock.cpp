@@ -130,7 +130,7 @@ std::optional<DeviceDataRecord> DeviceDataRecord::Decode(const QByteArray& bytes
 
 QString DeviceDataBlockText(const QString& typeWord, quint32 number, const QByteArray& record)
 {
-    const QString suffix = QString(" %1 %2>").arg(typeWord).arg(number);
+    const QString suffix = QString(" %1 %2 >").arg(typeWord).arg(number);
     QString text = "<DEVICE_DATA_BEGIN" + suffix;
     const QByteArray base64 = record.toBase64();
     for (qsizetype i = 0; i < base64.size(); i += 72)

@@ -41,8 +41,8 @@ struct DeviceDataRecord
     static std::optional<DeviceDataRecord> Decode(const QByteArray& bytes);
 };
 
-// "<DEVICE_DATA_BEGIN Tavio 123>", Base64 lines of 72 characters,
-// "<DEVICE_DATA_END Tavio 123>".
+// "<DEVICE_DATA_BEGIN Tavio 123 >", Base64 lines of 72 characters,
+// "<DEVICE_DATA_END Tavio 123 >".
 QString DeviceDataBlockText(const QString& typeWord, quint32 number, const QByteArray& record);
 
 quint32 Crc32(const QByteArray& bytes);

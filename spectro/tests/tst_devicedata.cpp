@@ -81,8 +81,8 @@ private slots:
     {
         const QByteArray record(500, 'x');
         const QStringList lines = DeviceDataBlockText("Tavio", 42, record).split('\n');
-        QCOMPARE(lines.first(), QString("<DEVICE_DATA_BEGIN Tavio 42>"));
-        QCOMPARE(lines.last(), QString("<DEVICE_DATA_END Tavio 42>"));
+        QCOMPARE(lines.first(), QString("<DEVICE_DATA_BEGIN Tavio 42 >"));
+        QCOMPARE(lines.last(), QString("<DEVICE_DATA_END Tavio 42 >"));
         QString base64;
         for (int i = 1; i < lines.size() - 1; ++i) {
             QVERIFY(lines[i].size() <= 72);
