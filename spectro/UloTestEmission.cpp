@@ -131,7 +131,9 @@ bool UloTestEmission::PrepareInstrument()
 
 void UloTestEmission::DeviceEvent(uint32_t event)
 {
-    if (event != ULO_EVENT_BUTTON_PRESSED)
+    // A press starts the measurements; a lost instrument must not leave the
+    // test waiting for a Continue that nobody needs to give.
+    if (event != ULO_EVENT_BUTTON_PRESSED && event != ULO_EVENT_DISCONNECTED)
         return;
     QMutexLocker lock(&continueMutex);
     buttonPressed = true;

@@ -49,7 +49,20 @@ public:
         qApp->installEventFilter(this);
     }
 
-    ~SuiteRun() override { qApp->removeEventFilter(this); }
+    ~SuiteRun() override
+    {
+        qApp->removeEventFilter(this);
+        // A case that failed half-way leaves its run waiting: end it before
+        // its dialogs go, so no worker waits on a dialog being destroyed.
+        if (!done) {
+            controller.RequestAbort();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible())
+                    shown->reject();
+            }
+            WaitFinished(10000);
+        }
+    }
 
     void Start(const char* benchId) { controller.SetupTestThread("StartTestTavio", Path(benchId)); }
 
