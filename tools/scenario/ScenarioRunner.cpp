@@ -118,13 +118,22 @@ void ScenarioRunner::CheckScreen()
     for (QDialog* dialog : dialogs) {
         if (!dialogShownAt.contains(dialog)) {
             dialogShownAt.insert(dialog, now);
-            SavePicture(dialog, QString("dialog-%1").arg(pictures.size() + 1, 2, 10, QChar('0')));
+            dialogPicture.insert(dialog, QString("dialog-%1").arg(dialogPicture.size() + shownBefore + 1, 2, 10, QChar('0')));
             connect(dialog, &QObject::destroyed, this, [this, dialog] {
                 dialogShownAt.remove(dialog);
                 dialogAnswered.remove(dialog);
+                dialogPicture.remove(dialog);
+                picturedText.remove(dialog);
+                ++shownBefore;
             });
         }
         const QString text = Screen::TextOf(dialog);
+        // Pictured again whenever it says something new, so the picture
+        // shows the dialog as the person last read it.
+        if (picturedText.value(dialog) != text) {
+            picturedText.insert(dialog, text);
+            SavePicture(dialog, dialogPicture.value(dialog));
+        }
         for (int i = 0; i < int(scenario.rules.size()); ++i) {
             const Rule& rule = scenario.rules[size_t(i)];
             if (rule.trigger.kind == Trigger::Kind::Shown && text.contains(rule.trigger.text)) {
@@ -146,7 +155,7 @@ void ScenarioRunner::SavePicture(QWidget* widget, const QString& name)
     if (pictureFolder.isEmpty())
         return;
     const QString file = QDir(pictureFolder).filePath(name + ".png");
-    if (widget->grab().save(file))
+    if (widget->grab().save(file) && !pictures.contains(file))
         pictures << file;
 }
 

@@ -71,6 +71,9 @@ private:
     std::vector<int> fired;                  // per rule
     QHash<QDialog*, qint64> dialogShownAt;   // clock ms when first seen
     QHash<QDialog*, bool> dialogAnswered;
+    QHash<QDialog*, QString> dialogPicture; // file name stem, and the text last pictured
+    QHash<QDialog*, QString> picturedText;
+    int shownBefore = 0; // dialogs seen and gone
     QString pictureFolder;
     QStringList pictures;
     bool started = false;
