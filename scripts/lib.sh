@@ -14,7 +14,7 @@ KALVEX_PACKAGES=(
   libqt6svg6-dev qt6-image-formats-plugins libgl-dev
   libboost-dev libboost-date-time-dev
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
-  fonts-dejavu-core
+  fonts-dejavu-core ccache
 )
 
 kalvex_install_packages() {
@@ -38,7 +38,14 @@ kalvex_install_packages() {
 }
 
 kalvex_build() {
+  # ccache keeps rebuilds and the second (sanitizer) configuration short;
+  # the base folder makes its entries valid for any clone of the project.
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KALVEX_ROOT}"
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   cmake -S "$KALVEX_ROOT" -B "$KALVEX_BUILD_DIR" -G Ninja \
-    -DCMAKE_BUILD_TYPE="$KALVEX_BUILD_TYPE" "$@"
+    -DCMAKE_BUILD_TYPE="$KALVEX_BUILD_TYPE" "${launcher[@]}" "$@"
   cmake --build "$KALVEX_BUILD_DIR" --parallel "$(nproc)"
 }
