@@ -148,7 +148,7 @@ void EmissionDialog::SetVisibleContinueButton(bool xVisible)
 void EmissionDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        continueCondition->wakeAll();
+        Continue();
     QDialog::keyPressEvent(event);
 }
 
@@ -160,5 +160,7 @@ void EmissionDialog::Rejected()
 
 void EmissionDialog::Continue()
 {
+    if (continueHandler)
+        continueHandler();
     continueCondition->wakeAll();
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class OmBitmapButton;
@@ -12,7 +13,7 @@ class QWaitCondition;
 
 // Shows where to put the instrument on the screen and fills the patch under
 // it with the colour being measured. The worker waits on the dialog's wait
-// condition; Continue, Return and Enter wake it. Escape or closing the window
+// condition; Continue, Return and Enter wake it (and a latching handler). Escape or closing the window
 // asks the main window to stop the test, whose abort then wakes the worker.
 class EmissionDialog : public QDialog
 {
@@ -37,6 +38,8 @@ public:
     // the screen before this returns.
     void AdjustColor(const QColor& xColor);
     void SetVisibleContinueButton(bool xVisible);
+    // Also told of every Continue (button, Return, Enter), on the GUI thread.
+    void SetContinueHandler(std::function<void()> handler) { continueHandler = std::move(handler); }
     QColor Color() const { return color; }
     bool WasRejected() const { return rejected; }
 
@@ -55,5 +58,6 @@ private:
     QLabel* instructionText;
     QColor color;
     std::unique_ptr<QWaitCondition> continueCondition;
+    std::function<void()> continueHandler;
     OmBitmapButton* continueButton;
 };

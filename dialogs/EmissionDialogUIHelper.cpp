@@ -1,10 +1,18 @@
 #include "EmissionDialogUIHelper.h"
 
+#include "DialogAnswer.h"
+
 #include <QMetaType>
 
 EmissionDialogUIHelper::EmissionDialogUIHelper()
 {
     qRegisterMetaType<EmissionDialog::DeviceType>("EmissionDialog::DeviceType");
+}
+
+EmissionDialogUIHelper::~EmissionDialogUIHelper()
+{
+    // Before the answer's guard goes: the dialog must not call in any more.
+    ReleaseDialog();
 }
 
 EmissionDialog* EmissionDialogUIHelper::Dlg() const
@@ -30,4 +38,21 @@ void EmissionDialogUIHelper::SetVisibleContinueButton(bool visible)
 QWaitCondition* EmissionDialogUIHelper::GetContinueCondition()
 {
     return Read<EmissionDialog>(&EmissionDialog::ContinueCondition, static_cast<QWaitCondition*>(nullptr));
+}
+
+void EmissionDialogUIHelper::SetContinueAnswer(DialogAnswer* xAnswer)
+{
+    QMutexLocker lock(&mutex);
+    answer = xAnswer;
+}
+
+void EmissionDialogUIHelper::DialogAdopted(QDialog* adopted)
+{
+    if (auto* emission = qobject_cast<EmissionDialog*>(adopted)) {
+        emission->SetContinueHandler([this] {
+            QMutexLocker lock(&mutex);
+            if (answer)
+                DialogAnswer::Record(1, answer);
+        });
+    }
 }

@@ -17,6 +17,7 @@ SingleTest::~SingleTest() = default;
 void SingleTest::Abort()
 {
     aborted = true;
+    waits.Notify();
 }
 
 QString SingleTest::GetTip()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "WaitPoint.h"
+
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -21,8 +23,9 @@ public:
     SingleTest(const QString& name, const QString& developerName, TestSuite* suite);
     ~SingleTest() override;
 
-    // Called from the GUI thread while a step runs; tests that wait for the
-    // person override it to wake their wait too, calling this first.
+    // Called from the GUI thread while a step runs: sets the abort flag and
+    // wakes every wait of the test (they all wait on `waits`). Tests that
+    // abort something more override it, calling this first.
     virtual void Abort();
     virtual bool CanRepeat() = 0;
     virtual QString GetTip();
@@ -83,6 +86,9 @@ protected:
     QString developerText;
     QString tip;
     std::vector<Step> steps;
+    // Every wait of the test for the person, the instrument or a dialog;
+    // reporters change the test's state through it, Abort() wakes it.
+    Kalvex::WaitPoint waits;
 
 private:
     const std::atomic<bool>* runAbortFlag = nullptr;

@@ -7,12 +7,15 @@
 #include "UserPrompter.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <exception>
 
 using Kalvex::Family;
 using Kalvex::InstrumentFamilies;
 using Kalvex::TestExitStatus;
+
+Q_LOGGING_CATEGORY(lcRun, "kalvex.engine.run")
 
 namespace {
 
@@ -144,7 +147,8 @@ void TestThread::RunSuite()
         return;
     }
     try {
-        abortRequested = false;
+        // The flag is not cleared here: a Stop pressed between Start and the
+        // first step must end the run.
         emit suiteName(suite->UserName(), suite->DeveloperName());
         suite->BuildTests();
         emit progressOverallMaximum(suite->TestCount());
@@ -197,7 +201,7 @@ void TestThread::RunCurrentTest()
                 EvaluateStep();
             }
         } catch (...) {
-            test.Cleanup();
+            CleanupKeepingCause(test);
             repeat = AskToRepeat();
             if (!repeat)
                 throw;
@@ -206,6 +210,19 @@ void TestThread::RunCurrentTest()
                      QString("\nRepeating test %1...").arg(test.RepeatCount() + 1));
         }
     } while (repeat && !abortRequested);
+}
+
+void TestThread::CleanupKeepingCause(SingleTest& test)
+{
+    // The attempt failed already; a clean-up that fails too (an instrument
+    // that has gone cannot be reset) must not replace the failure's cause.
+    try {
+        test.Cleanup();
+    } catch (const std::exception& e) {
+        qCWarning(lcRun) << "Clean-up after a failed attempt of" << test.DeveloperName() << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcRun) << "Clean-up after a failed attempt of" << test.DeveloperName() << "failed";
+    }
 }
 
 void TestThread::EvaluateStep()

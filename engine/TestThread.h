@@ -54,6 +54,7 @@ private:
 
     void RunSuite();
     void RunCurrentTest();
+    void CleanupKeepingCause(SingleTest& test);
     void EvaluateStep();
     bool AskToRepeat();
     void CloseRun(Kalvex::TestExitStatus status, const QString& message);

@@ -15,13 +15,6 @@ UloButtonWaitTest::~UloButtonWaitTest()
     delete stepDialog;
 }
 
-void UloButtonWaitTest::Abort()
-{
-    UloSingleTest::Abort();
-    QMutexLocker lock(&eventMutex);
-    eventSignal.wakeAll();
-}
-
 void UloButtonWaitTest::Cleanup()
 {
     StopListeningToDeviceEvents();
@@ -54,45 +47,40 @@ void UloButtonWaitTest::StartProgressTimer()
 
 int UloButtonWaitTest::LastEvent()
 {
-    QMutexLocker lock(&eventMutex);
-    return lastEvent;
+    return waits.Locked([this] { return lastEvent; });
 }
 
 void UloButtonWaitTest::ResetLastEvent()
 {
-    QMutexLocker lock(&eventMutex);
-    lastEvent = 0;
+    waits.Locked([this] { lastEvent = 0; });
 }
 
 void UloButtonWaitTest::DeviceEvent(uint32_t event)
 {
-    QMutexLocker lock(&eventMutex);
-    lastEvent = int(event);
-    eventSignal.wakeAll();
+    waits.Notify([this, event] { lastEvent = int(event); });
 }
 
 UloButtonWaitTest::WaitEnd UloButtonWaitTest::WaitForButton(qint64 timeoutMs)
 {
+    // A library need not report every lost connection with an event: the
+    // connection is asked again at least this often (never under the wait's
+    // lock, since the library may be delivering an event meanwhile).
+    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
     const qint64 start = Kalvex::Clock::Milliseconds();
     for (;;) {
-        // Asked outside the lock: the library may deliver events meanwhile.
-        const bool connected = IsConnected();
-        QMutexLocker lock(&eventMutex);
-        // The state is checked before every wait, so an event that came
-        // before the wait began is never missed.
-        if (lastEvent == ULO_EVENT_BUTTON_PRESSED)
-            return WaitEnd::Pressed;
-        if (aborted)
-            return WaitEnd::Aborted;
-        if (!connected || lastEvent == ULO_EVENT_DISCONNECTED)
-            return WaitEnd::Disconnected;
-        qint64 remaining = -1;
-        if (timeoutMs >= 0) {
-            remaining = timeoutMs - (Kalvex::Clock::Milliseconds() - start);
-            if (remaining < 1)
-                return WaitEnd::TimedOut;
+        if (!IsConnected())
+            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
+        qint64 slice = connectionCheckMs;
+        if (timeoutMs >= 0)
+            slice = qMin(slice, timeoutMs - (Kalvex::Clock::Milliseconds() - start));
+        const bool ended = waits.WaitUntil(
+            [this] { return lastEvent == ULO_EVENT_BUTTON_PRESSED || aborted || HasLeft(); }, qMax<qint64>(slice, 0));
+        if (ended) {
+            if (LastEvent() == ULO_EVENT_BUTTON_PRESSED)
+                return WaitEnd::Pressed;
+            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
         }
-        if (!Kalvex::Clock::Wait(eventSignal, eventMutex, remaining))
-            return lastEvent == ULO_EVENT_BUTTON_PRESSED ? WaitEnd::Pressed : WaitEnd::TimedOut;
+        if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
+            return WaitEnd::TimedOut;
     }
 }

@@ -2,16 +2,13 @@
 
 #include "UloSingleTest.h"
 
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <memory>
 
 class UloDialogUIHelper;
 
 // What the button and positioning-sensor tests share: a step dialog with a
 // picture, and a wait for the instrument's button that the library's event
-// thread, an abort or a lost connection ends.
+// thread, an abort or the instrument leaving the bus ends.
 class UloButtonWaitTest : public UloSingleTest
 {
     Q_OBJECT
@@ -20,7 +17,6 @@ public:
     UloButtonWaitTest(const QString& name, const QString& developerName, TestSuite* suite);
     ~UloButtonWaitTest() override;
 
-    void Abort() override;
     bool CanRepeat() override { return IsConnected(); }
     void Cleanup() override;
 
@@ -40,7 +36,5 @@ protected:
 
 private:
     UloDialogUIHelper* stepDialog = nullptr;
-    QMutex eventMutex; //!< Guards lastEvent; eventSignal waits on it.
-    QWaitCondition eventSignal;
-    int lastEvent = 0;
+    int lastEvent = 0; //!< Guarded by the test's wait point.
 };

@@ -13,6 +13,11 @@
 
 using Ombrix::DeviceDriver::Ulo::UloLibrary;
 
+namespace {
+// Connection status bit of an open session with the instrument.
+constexpr uint32_t kSessionOpenBit = 2;
+} // namespace
+
 QString UloDeviceOption(ULO_Handle handle, const QString& key)
 {
     UloLibrary& ulo = UloLibrary::Instance();
@@ -75,7 +80,24 @@ ULO_Result UloSingleTest::SetOption(const QString& key, const QString& value)
 
 bool UloSingleTest::IsConnected()
 {
-    return (UloLibrary::Instance().GetConnectionStatus(Handle()) & 3) != 0;
+    UloSuite* owner = OwnerSuite();
+    if (owner && owner->HasLeft())
+        return false;
+    const uint32_t status = UloLibrary::Instance().GetConnectionStatus(Handle());
+    // An instrument that was opened and now shows no open session went away
+    // and came back (or was moved onto a table): nothing it does now
+    // belongs to this run.
+    if (owner && owner->WasOpened() && (status & kSessionOpenBit) == 0) {
+        owner->MarkLeft();
+        return false;
+    }
+    return (status & 3) != 0;
+}
+
+bool UloSingleTest::HasLeft()
+{
+    UloSuite* owner = OwnerSuite();
+    return owner && owner->HasLeft();
 }
 
 bool UloSingleTest::LibraryFailure()
@@ -102,6 +124,10 @@ void ULO_CALL UloSingleTest::DeviceEventHandler(ULO_Handle handle, uint32_t even
     auto* test = static_cast<UloSingleTest*>(context);
     if (!test || !test->OwnerSuite() || handle != test->OwnerSuite()->DeviceHandle)
         return;
+    // Remembered before the test hears of it: a later "attached" must not
+    // make the run forget that its session is gone.
+    if (event == ULO_EVENT_DISCONNECTED)
+        test->OwnerSuite()->MarkLeft();
     test->DeviceEvent(event);
 }
 
@@ -114,24 +140,4 @@ void UloSingleTest::MoveToDialogThread(QObject* helper)
 {
     QObject* parent = ParentWidget();
     helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
-}
-
-void UloSingleTest::Abort()
-{
-    SingleTest::Abort();
-    QMutexLocker lock(&pauseMutex);
-    pauseEnded.wakeAll();
-}
-
-bool UloSingleTest::PauseUnlessAborted(qint64 ms)
-{
-    const qint64 end = Kalvex::Clock::Milliseconds() + ms;
-    QMutexLocker lock(&pauseMutex);
-    while (!aborted) {
-        const qint64 left = end - Kalvex::Clock::Milliseconds();
-        if (left <= 0)
-            return true;
-        Kalvex::Clock::Wait(pauseEnded, pauseMutex, left);
-    }
-    return false;
 }

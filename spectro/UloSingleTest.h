@@ -3,9 +3,6 @@
 #include "SingleTest.h"
 #include "UloSuite.h"
 
-#include <QMutex>
-#include <QWaitCondition>
-
 class QWidget;
 
 // Base of every Tavio and scanning-table test: the library calls on the
@@ -18,13 +15,15 @@ public:
     UloSingleTest(const QString& name, const QString& developerName, TestSuite* suite);
 
     UloSuite* OwnerSuite() override;
-    void Abort() override;
 
     // The value of a device option; empty when it cannot be read.
     QString GetOption(const QString& key);
     QString GetOptionById(int number, int bufferSize = 1024);
     ULO_Result SetOption(const QString& key, const QString& value);
+    // False for good once the instrument has left the bus during the run:
+    // its session is gone even if it came back.
     bool IsConnected();
+    bool HasLeft();
 
 protected:
     ULO_Handle Handle();
@@ -39,19 +38,12 @@ protected:
     void StopListeningToDeviceEvents();
     virtual void DeviceEvent(uint32_t event);
 
-    // Waits ms clock milliseconds unless the test is aborted meanwhile;
-    // false when it was.
-    bool PauseUnlessAborted(qint64 ms);
-
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
     // Moves a dialog helper made on the worker to the thread of the dialogs.
     void MoveToDialogThread(QObject* helper);
 
 private:
-    QMutex pauseMutex; //!< Pairs with pauseEnded, which Abort() wakes.
-    QWaitCondition pauseEnded;
-
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
 };
 

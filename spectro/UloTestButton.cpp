@@ -40,7 +40,7 @@ bool UloTestButton::Button()
     const int last = LastEvent();
     if (end == WaitEnd::TimedOut)
         AppendLog(" (" + tr("Timeout") + ")", " (Timeout)");
-    else if (last == ULO_EVENT_DISCONNECTED)
+    else if (last == ULO_EVENT_DISCONNECTED || HasLeft())
         AppendLog(" (" + Ombrix::DeviceDriver::Ulo::DeviceEventText(ULO_EVENT_DISCONNECTED) + ")",
                   " (device disconnected)");
     else if (aborted)

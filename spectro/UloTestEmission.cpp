@@ -6,7 +6,6 @@
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
-#include <QWaitCondition>
 #include <QWidget>
 
 using namespace Ombrix::DeviceDriver::Ulo;
@@ -24,19 +23,6 @@ UloTestEmission::UloTestEmission(TestSuite* suite)
 UloTestEmission::~UloTestEmission()
 {
     delete dialog;
-}
-
-void UloTestEmission::Abort()
-{
-    UloSingleTest::Abort();
-    WakeContinueWait();
-}
-
-void UloTestEmission::WakeContinueWait()
-{
-    QMutexLocker lock(&continueMutex);
-    if (continueCondition)
-        continueCondition->wakeAll();
 }
 
 bool UloTestEmission::CanRepeat()
@@ -61,10 +47,6 @@ void UloTestEmission::Cleanup()
 {
     StopListeningToDeviceEvents();
     SetGlobalOption("OnMeasurementSuccessNoLedIndication", "0");
-    {
-        QMutexLocker lock(&continueMutex);
-        continueCondition = nullptr;
-    }
     delete dialog;
     dialog = nullptr;
     emission.ClearMeasurements();
@@ -106,39 +88,39 @@ bool UloTestEmission::PrepareInstrument()
     const auto type = OwnerSuite()->IsFirstGeneration() ? EmissionDialog::TavioAD : EmissionDialog::TavioE;
     delete dialog;
     dialog = new EmissionDialogUIHelper;
+    // Everything that may end the wait is latched from here on: Continue,
+    // Return or Enter in the dialog, the instrument's button, its departure.
+    answer.Clear();
+    waits.Locked([this] { buttonPressed = false; });
+    dialog->SetContinueAnswer(&answer);
+    ListenToDeviceEvents();
     MoveToDialogThread(dialog);
     QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
                               Q_ARG(EmissionDialog::DeviceType, type), Q_ARG(QString, Name()));
-    QWaitCondition* condition = nullptr;
-    QMetaObject::invokeMethod(dialog, "GetContinueCondition", Qt::BlockingQueuedConnection,
-                              Q_RETURN_ARG(QWaitCondition*, condition));
-    // Continue, Return or Enter in the dialog, the instrument's button or an abort.
-    {
-        QMutexLocker lock(&continueMutex);
-        continueCondition = condition;
-        buttonPressed = false;
-    }
-    ListenToDeviceEvents();
-    {
-        QMutexLocker lock(&continueMutex);
-        if (condition && !aborted && !buttonPressed)
-            Kalvex::Clock::Wait(*condition, continueMutex, -1);
-    }
+    const bool connected = IsConnected();
+    if (connected)
+        waits.WaitUntil([this] { return answer.ContinueGiven() || buttonPressed || aborted || HasLeft(); });
     QMetaObject::invokeMethod(dialog, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
     StopListeningToDeviceEvents();
-    return !aborted;
+    if (aborted)
+        return false;
+    if (!connected || HasLeft()) {
+        AppendResult(false);
+        AppendLog(" (" + DeviceEventUserText(ULO_EVENT_DISCONNECTED) + ")",
+                  " (" + DeviceEventText(ULO_EVENT_DISCONNECTED) + ")");
+        return false;
+    }
+    return true;
 }
 
 void UloTestEmission::DeviceEvent(uint32_t event)
 {
     // A press starts the measurements; a lost instrument must not leave the
     // test waiting for a Continue that nobody needs to give.
-    if (event != ULO_EVENT_BUTTON_PRESSED && event != ULO_EVENT_DISCONNECTED)
-        return;
-    QMutexLocker lock(&continueMutex);
-    buttonPressed = true;
-    if (continueCondition)
-        continueCondition->wakeAll();
+    if (event == ULO_EVENT_BUTTON_PRESSED)
+        waits.Notify([this] { buttonPressed = true; });
+    else if (event == ULO_EVENT_DISCONNECTED)
+        waits.Notify();
 }
 
 bool UloTestEmission::Measure(int index)

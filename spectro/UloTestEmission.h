@@ -1,12 +1,10 @@
 #pragma once
 
+#include "DialogAnswer.h"
 #include "EmissionTest.h"
 #include "UloSingleTest.h"
 
-#include <QMutex>
-
 class EmissionDialogUIHelper;
-class QWaitCondition;
 
 // Checks the emission (screen) measurement: calibrates on the white tile,
 // then measures six colour patches shown under the instrument hanging on
@@ -19,7 +17,6 @@ public:
     explicit UloTestEmission(TestSuite* suite);
     ~UloTestEmission() override;
 
-    void Abort() override;
     bool CanRepeat() override;
     void BuildSteps() override;
     void Cleanup() override;
@@ -30,13 +27,9 @@ private:
     bool Measure(int index);
 
     void DeviceEvent(uint32_t event) override;
-    void WakeContinueWait();
 
     EmissionTest emission;
     EmissionDialogUIHelper* dialog = nullptr;
-    // Held while the worker checks for an abort and waits; the library's
-    // thread and Abort() take it to wake the wait, so no wake is lost.
-    QMutex continueMutex; //!< Also guards continueCondition.
-    QWaitCondition* continueCondition = nullptr;
-    bool buttonPressed = false; // a press before the wait began still counts
+    DialogAnswer answer{waits};
+    bool buttonPressed = false; //!< Guarded by the wait point; a press before the wait began still counts.
 };

@@ -51,6 +51,7 @@ bool UloTestOpen::OpenInstrument()
     UloLibrary& ulo = UloLibrary::Instance();
     const ULO_Result code = ulo.OpenDevice(Handle());
     if (code == ULO_OK) {
+        OwnerSuite()->MarkOpened();
         AppendResult(true);
         const QString revision = GetOption("HWRevision");
         if (revision.size() != 1)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -192,11 +193,10 @@ bool UloTestReflectance::SpotMeasurement(int number)
               QString("Reflectance Spot measurement %1").arg(number));
     if (!lastTimeStamp.is_not_a_date_time()) {
         const qint64 elapsed = (Kalvex::Clock::Now() - lastTimeStamp).total_milliseconds();
-        if (elapsed < kMeasurementSpacingMs && !PauseUnlessAborted(kMeasurementSpacingMs - elapsed)) {
-            AppendResult(false);
-            AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
-            return false;
-        }
+        // The instrument needs the full spacing between two measurements; a
+        // Stop meanwhile takes effect once this measurement is done.
+        if (elapsed < kMeasurementSpacingMs)
+            Kalvex::Clock::Sleep(kMeasurementSpacingMs - elapsed);
     }
     UloLibrary& ulo = UloLibrary::Instance();
     if (ulo.TriggerMeasurement(Handle()) != ULO_OK)
@@ -241,10 +241,14 @@ bool UloTestReflectance::LampTest()
     const QString mit = GetOptionById(30002);
     const QString cit = GetOptionById(3014);
     const QString lot = GetOptionById(10004);
-    auto wholeNumber = [](const QString& text) {
+    // Whole numbers, though a library may give fractions (the lamp's burning
+    // time in seconds): those count by their whole part, not as unreadable.
+    auto wholeNumber = [](const QString& text) -> qint64 {
         bool ok = false;
-        const qint64 value = text.trimmed().toLongLong(&ok);
-        return ok ? value : 0;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return 0;
+        return qint64(std::clamp(value, -9.0e18, 9.0e18));
     };
     const LampFigures figures = JudgeLamp(measurements, wholeNumber(mit), wholeNumber(cit), wholeNumber(lot));
     AppendResult(figures.passed);

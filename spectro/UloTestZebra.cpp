@@ -87,7 +87,7 @@ bool UloTestZebra::ScanWithPositioningSensors()
     const int last = LastEvent();
     if (aborted) {
         AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
-    } else if (last == ULO_EVENT_DISCONNECTED) {
+    } else if (last == ULO_EVENT_DISCONNECTED || HasLeft()) {
         AppendLog(" (" + DeviceEventUserText(ULO_EVENT_DISCONNECTED) + ")",
                   " (" + DeviceEventText(ULO_EVENT_DISCONNECTED) + ")");
     } else if (code != ULO_OK) {
