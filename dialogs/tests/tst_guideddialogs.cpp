@@ -1,5 +1,6 @@
 // The step, progress and emission dialogs and their cross-thread helpers.
 
+#include "DialogAnswer.h"
 #include "EmissionDialog.h"
 #include "EmissionDialogUIHelper.h"
 #include "GuiThreadGuard.h"
@@ -552,6 +553,47 @@ private slots:
         if (stopRequested)
             QCOMPARE(parent.events.first(), 1005);
         QCOMPARE(dialog->WasRejected(), stopRequested);
+    }
+
+    void continueBeforeTheWorkerWaitsIsKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("step dialog Continue") << "step";
+        QTest::newRow("emission Continue button") << "continue";
+        QTest::newRow("emission Return") << "return";
+        QTest::newRow("emission Enter") << "enter";
+    }
+
+    void continueBeforeTheWorkerWaitsIsKept()
+    {
+        // The person answers in the moment between the dialog appearing and
+        // the worker starting to wait: the wait must still end at once.
+        QFETCH(QString, action);
+        Kalvex::WaitPoint waits;
+        DialogAnswer answer(waits);
+        UloDialogUIHelper step;
+        EmissionDialogUIHelper emission;
+        if (action == "step") {
+            step.SetEventCallback(&DialogAnswer::Record, &answer);
+            step.CreateDlg(&parent, "Step", "None.png", 30);
+            step.SetEnableContinueButton(true);
+            Child<QPushButton>(step.Dlg(), "continueButton")->click();
+        } else {
+            emission.SetContinueAnswer(&answer);
+            emission.CreateDlg(&parent, EmissionDialog::TavioE, "Emission");
+            EmissionDialog* dialog = emission.Dlg();
+            if (action == "continue")
+                QTest::mouseClick(dialog->findChild<OmBitmapButton*>("buttonContinue"), Qt::LeftButton);
+            else
+                QTest::keyClick(dialog, action == "return" ? Qt::Key_Return : Qt::Key_Enter);
+        }
+        std::atomic<bool> continued{false};
+        WorkerThread worker([&] { continued = waits.WaitUntil([&] { return answer.ContinueGiven(); }, 0); });
+        worker.start();
+        QVERIFY(worker.Join(15000));
+        QVERIFY(continued);
+        answer.Clear();
+        QVERIFY(!waits.Locked([&] { return answer.ContinueGiven(); }));
     }
 
     void colourIsOnTheScreenWhenAdjustColorReturns_data()

@@ -4,6 +4,7 @@
 // Return. The worker never touches a widget: a widget built off the GUI
 // thread or a cross-thread warning from Qt fails the test.
 
+#include "DialogAnswer.h"
 #include "EmissionDialog.h"
 #include "EmissionDialogUIHelper.h"
 #include "EmissionTest.h"
@@ -36,31 +37,27 @@ namespace {
 
 constexpr double DemoClockSpeed = 100;
 
-// Where a test waits for the person. The wait is bounded here (20 s of real
-// time) so that a lost answer fails the run instead of hanging the suite.
+// Where a test waits for the person: on its wait point, with the dialog's
+// answer latched, as every instrument test waits. The wait is bounded here
+// (20 s of real time) so that a lost answer fails the run instead of hanging
+// the suite.
 struct PersonWait
 {
-    QMutex mutex; //!< Held by the worker from before the question until it waits.
-    QWaitCondition condition;
     std::atomic<bool> waiting{false};
 
-    // With mutex locked.
-    bool Wait(QWaitCondition& on)
+    bool Wait(Kalvex::WaitPoint& waits, DialogAnswer& answer, const std::atomic<bool>& aborted)
     {
         waiting = true;
-        const bool answered = Kalvex::Clock::Wait(on, mutex, qint64(20000 * DemoClockSpeed));
+        const bool answered = waits.WaitUntil([&] { return answer.ContinueGiven() || aborted; },
+                                              qint64(20000 * DemoClockSpeed));
         waiting = false;
         return answered;
     }
-    static void Wake(int, void* data) { static_cast<PersonWait*>(data)->condition.wakeAll(); }
 
-    // GUI side: returns once the worker waits (it has released the mutex).
+    // GUI side: returns once the worker has asked and waits.
     bool AwaitWorker()
     {
-        if (!QTest::qWaitFor([this] { return waiting.load(); }, 20000))
-            return false;
-        QMutexLocker inWait(&mutex);
-        return true;
+        return QTest::qWaitFor([this] { return waiting.load(); }, 20000);
     }
 };
 
@@ -81,6 +78,11 @@ public:
     using SingleTest::SingleTest;
     bool CanRepeat() override { return false; }
     PersonWait person;
+
+protected:
+    DialogAnswer answer{waits};
+
+public:
 
 protected:
     // The log of a step that waited: passed, aborted or unanswered.
@@ -128,11 +130,6 @@ public:
     explicit DemoStepTest(TestSuite* suite) : DemoTestWith("Step demo", "Step demo", suite) {}
 
     void BuildSteps() override { AddStep(&DemoStepTest::PlaceOnTile); }
-    void Abort() override
-    {
-        DemoTest::Abort();
-        person.condition.wakeAll();
-    }
 
 private:
     bool PlaceOnTile()
@@ -150,11 +147,11 @@ private:
         if (seconds != 30)
             throw std::runtime_error("progress duration lost");
 
-        QMutexLocker lock(&person.mutex);
-        helper->SetEventCallback(&PersonWait::Wake, &person);
+        answer.Clear();
+        helper->SetEventCallback(&DialogAnswer::Record, &answer);
         QMetaObject::invokeMethod(helper, "SetEnableContinueButton", Qt::BlockingQueuedConnection,
                                   Q_ARG(bool, true));
-        const bool answered = person.Wait(person.condition);
+        const bool answered = person.Wait(waits, answer, aborted);
         helper->SetEventCallback(nullptr, nullptr);
         return Conclude(answered);
     }
@@ -197,15 +194,8 @@ public:
             AddStep([this, i] { return Measure(i); });
         AddStep([this] { return emission.Evaluate(); });
     }
-    void Abort() override
-    {
-        DemoTest::Abort();
-        if (QWaitCondition* condition = continueCondition.load())
-            condition->wakeAll();
-    }
     void Cleanup() override
     {
-        continueCondition = nullptr;
         DemoTestWith::Cleanup();
         emission.ClearMeasurements();
     }
@@ -214,18 +204,12 @@ private:
     bool Prepare()
     {
         AppendLog("Prepare the instrument for emission measurement");
-        QMetaObject::invokeMethod(NewHelper(), "CreateDlg", Qt::BlockingQueuedConnection,
+        answer.Clear();
+        NewHelper()->SetContinueAnswer(&answer);
+        QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection,
                                   Q_ARG(QWidget*, AsWidget(ParentWidget())),
                                   Q_ARG(EmissionDialog::DeviceType, EmissionDialog::TavioE), Q_ARG(QString, Name()));
-        QWaitCondition* condition = nullptr;
-        QMetaObject::invokeMethod(helper, "GetContinueCondition", Qt::BlockingQueuedConnection,
-                                  Q_RETURN_ARG(QWaitCondition*, condition));
-        if (!condition)
-            throw std::runtime_error("no emission dialog");
-        continueCondition = condition;
-
-        QMutexLocker lock(&person.mutex);
-        if (!Conclude(person.Wait(*condition)))
+        if (!Conclude(person.Wait(waits, answer, aborted)))
             return false;
         QMetaObject::invokeMethod(helper, "SetVisibleContinueButton", Qt::BlockingQueuedConnection,
                                   Q_ARG(bool, false));
@@ -251,7 +235,6 @@ private:
     }
 
     EmissionTest emission{this};
-    std::atomic<QWaitCondition*> continueCondition{nullptr};
 };
 
 class DemoSuite : public TestSuite
