@@ -62,25 +62,5 @@ void UloButtonWaitTest::DeviceEvent(uint32_t event)
 
 UloButtonWaitTest::WaitEnd UloButtonWaitTest::WaitForButton(qint64 timeoutMs)
 {
-    // A library need not report every lost connection with an event: the
-    // connection is asked again at least this often (never under the wait's
-    // lock, since the library may be delivering an event meanwhile).
-    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    const qint64 start = Kalvex::Clock::Milliseconds();
-    for (;;) {
-        if (!IsConnected())
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        qint64 slice = connectionCheckMs;
-        if (timeoutMs >= 0)
-            slice = qMin(slice, timeoutMs - (Kalvex::Clock::Milliseconds() - start));
-        const bool ended = waits.WaitUntil(
-            [this] { return lastEvent == ULO_EVENT_BUTTON_PRESSED || aborted || HasLeft(); }, qMax<qint64>(slice, 0));
-        if (ended) {
-            if (LastEvent() == ULO_EVENT_BUTTON_PRESSED)
-                return WaitEnd::Pressed;
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        }
-        if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
-            return WaitEnd::TimedOut;
-    }
+    return WaitWhileConnected([this] { return lastEvent == ULO_EVENT_BUTTON_PRESSED; }, timeoutMs);
 }

@@ -26,7 +26,6 @@ protected:
     void SetHelpText(const QString& text);
     void StartProgressTimer();
 
-    enum class WaitEnd { Pressed, TimedOut, Aborted, Disconnected };
     // Waits for a press (event 1); timeoutMs < 0 waits without time-out.
     WaitEnd WaitForButton(qint64 timeoutMs);
     int LastEvent();

@@ -3,6 +3,8 @@
 #include "SingleTest.h"
 #include "UloSuite.h"
 
+#include <functional>
+
 class QWidget;
 
 // Base of every Tavio and scanning-table test: the library calls on the
@@ -37,6 +39,12 @@ protected:
     void ListenToDeviceEvents();
     void StopListeningToDeviceEvents();
     virtual void DeviceEvent(uint32_t event);
+
+    enum class WaitEnd { Done, TimedOut, Aborted, Disconnected };
+    // Waits on the test's wait point until done() holds (checked under its
+    // lock, so it may read what DeviceEvent() stored there), the test is
+    // aborted or the instrument leaves; timeoutMs < 0: no time limit.
+    WaitEnd WaitWhileConnected(const std::function<bool()>& done, qint64 timeoutMs);
 
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();

@@ -33,7 +33,7 @@ bool UloTestButton::Button()
     StartProgressTimer();
 
     const WaitEnd end = WaitForButton(kSeconds * 1000);
-    const bool pressed = end == WaitEnd::Pressed;
+    const bool pressed = end == WaitEnd::Done;
     AppendResult(pressed);
     if (pressed)
         return true;

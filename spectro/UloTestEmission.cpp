@@ -97,14 +97,13 @@ bool UloTestEmission::PrepareInstrument()
     MoveToDialogThread(dialog);
     QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
                               Q_ARG(EmissionDialog::DeviceType, type), Q_ARG(QString, Name()));
-    const bool connected = IsConnected();
-    if (connected)
-        waits.WaitUntil([this] { return answer.ContinueGiven() || buttonPressed || aborted || HasLeft(); });
+    const WaitEnd end =
+        WaitWhileConnected([this] { return answer.ContinueGiven() || buttonPressed; }, Kalvex::WaitPoint::Forever);
     QMetaObject::invokeMethod(dialog, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
     StopListeningToDeviceEvents();
     if (aborted)
         return false;
-    if (!connected || HasLeft()) {
+    if (end == WaitEnd::Disconnected) {
         AppendResult(false);
         AppendLog(" (" + DeviceEventUserText(ULO_EVENT_DISCONNECTED) + ")",
                   " (" + DeviceEventText(ULO_EVENT_DISCONNECTED) + ")");

@@ -308,7 +308,7 @@ private slots:
     // at real time, so a wait not woken would outlast the bound by far.
     void interrupt_data()
     {
-        QTest::addColumn<QString>("action"); // "stop", "unplug", "disconnect"
+        QTest::addColumn<QString>("action"); // "stop", "unplug", "replug", "disconnect"
         QTest::addColumn<QString>("dialog"); // its class and title
         QTest::addColumn<QString>("waiting"); // a label shown once the wait has begun; empty: the dialog
         QTest::addColumn<Kalvex::TestExitStatus>("status");
@@ -328,6 +328,13 @@ private slots:
             << "Scan with positioning sensors: Fail (";
         QTest::newRow("unplug: emission measurement")
             << "disconnect" << "EmissionDialog" << QString() << Kalvex::Failed << " - 12)";
+        // Back on the bus at once: the run's session is gone all the same,
+        // and no repeat is offered (nobody would answer it here).
+        QTest::newRow("replug: button wait") << "replug" << "UloDialog Button test" << button << Kalvex::Failed
+                                             << "Button: Fail (device disconnected)";
+        QTest::newRow("replug: positioning sensor wait")
+            << "replug" << "UloDialog Positioning Sensor Test" << ruler << Kalvex::Failed
+            << "Scan with positioning sensors: Fail (Tavio disconnected)";
     }
 
     void interrupt()
@@ -364,12 +371,46 @@ private slots:
                 run.Stop();
             else
                 QVERIFY(tavio->Unplug());
+            if (action == "replug")
+                QVERIFY(tavio->Plug());
         }
         QVERIFY2(run.WaitFinished(5000), qPrintable(run.developer));
         QVERIFY2(run.status == status, qPrintable(run.developer));
-        QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + "\n----\n" + run.developer));
+        QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + "\n----\n" + run.developer.section("\n\n*** ", 0, 0).right(500)));
         if (action == "stop")
             qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
+    }
+
+    // Stop pressed before the worker has begun: nothing of the suite runs.
+    void stopBeforeTheFirstStep()
+    {
+        SuiteRun run;
+        run.Start("tavio-e");
+        run.Stop();
+        QVERIFY(run.WaitFinished(5000));
+        QCOMPARE(run.status, Kalvex::Aborted);
+        QVERIFY2(!run.developer.contains("Open instrument"), qPrintable(run.developer));
+    }
+
+    // The instrument needs its 3 s between two spot measurements: a Stop
+    // meanwhile lets the measurement be taken, then the run closes.
+    void stopDuringTheSpotSpacing()
+    {
+        SuiteRun run;
+        bool stopped = false;
+        connect(&run.controller, &RunController::log, &run.mainWindow, [&](const QString&, const QString& developer) {
+            if (stopped || !developer.contains("Reflectance Spot calibration"))
+                return;
+            stopped = true;
+            Kalvex::Clock::SetSpeed(1);
+            QTimer::singleShot(50, &run.mainWindow, [&run] { run.Stop(); });
+        });
+        run.Start("tavio-e");
+        QVERIFY2(run.WaitFinished(), qPrintable(run.developer));
+        QCOMPARE(run.status, Kalvex::Aborted);
+        QVERIFY2(run.developer.contains("Reflectance Spot measurement 1: Successful ("), qPrintable(run.developer));
+        QVERIFY2(!run.developer.contains("(Aborted)"), qPrintable(run.developer));
+        QVERIFY2(!run.developer.contains("Reflectance Spot measurement 2"), qPrintable(run.developer));
     }
 
     // A run that ended abruptly left the instrument open (status 3): the run
