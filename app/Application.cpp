@@ -34,11 +34,15 @@ void ReportCrash(const char* what)
 }
 
 // Qt cannot carry an exception through its event loop; one thrown by a
-// handler is reported here and ends the program as one that reached main.
+// handler is reported here. Once the main window exists it stops the run and
+// closes in order (a run's worker must end before the window goes, and an
+// unsaved report is offered for saving); before that the program ends.
 class KalvexApplication : public QApplication
 {
 public:
     using QApplication::QApplication;
+
+    std::function<void(const QString&)> unexpectedError;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
@@ -46,11 +50,21 @@ public:
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             ReportCrash(e.what());
+            Handle(QString::fromLocal8Bit(e.what()));
         } catch (...) {
             ReportCrash(nullptr);
+            Handle(QStringLiteral("unknown exception"));
         }
-        QCoreApplication::exit(0);
         return false;
+    }
+
+private:
+    void Handle(const QString& what)
+    {
+        if (unexpectedError)
+            unexpectedError(what);
+        else
+            QCoreApplication::exit(0);
     }
 };
 
@@ -78,8 +92,9 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
 
         // The splash stands while the event loop runs, so it keeps painting.
         std::unique_ptr<MainWindow> window;
-        QTimer::singleShot(options.splashMs, app.get(), [&window, splash, &options] {
+        QTimer::singleShot(options.splashMs, app.get(), [&app, &window, splash, &options] {
             window = std::make_unique<MainWindow>();
+            app->unexpectedError = [&window](const QString& what) { window->UnexpectedError(what); };
             window->show();
             splash->finish(window.get());
             if (options.onShown)
@@ -87,6 +102,7 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
         });
         QObject::connect(app.get(), &QApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
         app->exec();
+        app->unexpectedError = nullptr;
         window.reset();
     } catch (const std::exception& e) {
         ReportCrash(e.what());

@@ -118,7 +118,24 @@ MainWindow::MainWindow()
     QMetaObject::invokeMethod(deviceManager, "StartListening", Qt::QueuedConnection);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A run still going ends before the window it reports to: a question
+    // it waits on is taken away, which answers it.
+    for (QMessageBox* box : findChildren<QMessageBox*>())
+        box->deleteLater();
+    runs.StopAndJoin();
+}
+
+void MainWindow::UnexpectedError(const QString& what)
+{
+    qCCritical(lcApp) << "Unexpected error:" << what;
+    closeAfterRun = true;
+    if (running)
+        emit Abort();
+    else
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
 
 void MainWindow::CreateActions()
 {
@@ -531,7 +548,8 @@ void MainWindow::Autovane(bool notify)
 
 void MainWindow::SetupTestThread(const char* xMemberFunc, QString xPath)
 {
-    if (running)
+    // No new run once an unexpected error has the window closing.
+    if (running || closeAfterRun)
         return;
     // The list stays still during the run; TestDone lists the devices anew.
     deviceManager->StopListening();
@@ -579,6 +597,8 @@ void MainWindow::TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle)
     deviceList->DeviceEvent();
     DeviceEvent();
     DeviceIndexChanged(deviceList->CurrentIndex());
+    if (closeAfterRun)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void MainWindow::SaveLogFile()

@@ -42,6 +42,11 @@ public:
     // The run set-up, whose signals tools and tests may follow.
     RunController& Runs() { return runs; }
 
+    // Something threw past its handler into the event loop, so the
+    // program's state can no longer be trusted: the run is stopped and the
+    // window closes once it has ended, offering to save the report first.
+    void UnexpectedError(const QString& what);
+
 signals:
     void Abort();
 
@@ -135,6 +140,7 @@ private:
     UpdateCheck updates;
     bool running = false;
     bool exitAfterSave = false;
+    bool closeAfterRun = false; // after an unexpected error
     // How much of the logger's user text the log view shows; -1 while it
     // shows something else (the welcome text, an earlier run).
     qsizetype shownLogLength = -1;

@@ -2,6 +2,7 @@
 
 #include "TestThread.h"
 
+#include <QEventLoop>
 #include <QMutex>
 #include <QThread>
 
@@ -22,6 +23,25 @@ RunController::RunController(QObject* mainWindow, QObject* parent)
     : QObject(parent), mainWindow(mainWindow)
 {
     qRegisterMetaType<Kalvex::TestExitStatus>("Kalvex::TestExitStatus");
+}
+
+RunController::~RunController()
+{
+    StopAndJoin();
+}
+
+void RunController::StopAndJoin()
+{
+    if (!worker)
+        return;
+    if (running)
+        emit Abort();
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    if (!worker->isFinished())
+        loop.exec();
+    if (worker)
+        worker->wait();
 }
 
 void RunController::SetupTestThread(const char* xMemberFunc, QString xPath)
@@ -59,6 +79,7 @@ void RunController::SetupTestThread(const char* xMemberFunc, QString xPath)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 
     test->moveToThread(thread);
+    worker = thread;
     thread->start(QThread::InheritPriority);
     running = true;
 

@@ -3,7 +3,10 @@
 #include "TestExitStatus.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QThread;
 
 // Sets up one test run at a time on a worker thread and relays its signals
 // on the GUI thread. The main window owns one and connects its widgets to it.
@@ -13,6 +16,13 @@ class RunController : public QObject
 
 public:
     explicit RunController(QObject* mainWindow, QObject* parent = nullptr);
+    // Joins the worker (see StopAndJoin).
+    ~RunController() override;
+
+    // Stops a run still going and returns once its worker thread has ended,
+    // its libraries reset. The calling (GUI) thread's events are served
+    // meanwhile: the worker may need them to close its dialogs.
+    void StopAndJoin();
 
     bool IsRunning() const { return running; }
 
@@ -42,4 +52,5 @@ private slots:
 private:
     QObject* mainWindow;
     bool running = false;
+    QPointer<QThread> worker; //!< The thread of the latest run until it is gone.
 };

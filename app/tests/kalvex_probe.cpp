@@ -6,11 +6,20 @@
 //   kalvex_probe throw-unknown  throws something else
 //   kalvex_probe shown          prints "shown <ms since process start>" and ends
 //   kalvex_probe idle           prints "shown" and waits for the end
+//   kalvex_probe throw-in-run   starts a run on the first instrument, throws
+//                               from a handler while it runs, prints the
+//                               closing question and the report's last line,
+//                               and answers No
 
 #include "Application.h"
 #include "MainWindow.h"
 
-#include <QCoreApplication>
+#include "DeviceManager.h"
+#include "DeviceTypes.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -46,6 +55,52 @@ double MsSinceProcessStart()
     return nowMs - start * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// Answers the closing question with No once it shows, after printing it and
+// the last line of the report it is about.
+class CloseQuestionAnswer : public QObject
+{
+public:
+    explicit CloseQuestionAnswer(MainWindow& window) : window(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && box->text() == "Test report was not saved") {
+            const QStringList lines = window.Report().DeveloperText().trimmed().split('\n');
+            std::printf("asked: %s\nreport ends: %s\n", qPrintable(box->text()),
+                        qPrintable(lines.filter("***").value(0)));
+            std::fflush(stdout);
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::No)->click(); });
+        }
+        return false;
+    }
+
+private:
+    MainWindow& window;
+};
+
+// Starts a run on the first Tavio listed and throws while it runs.
+void ThrowDuringARun(MainWindow& window)
+{
+    auto start = [&window] {
+        static bool started = false;
+        if (started)
+            return;
+        for (const DeviceEntry& entry : window.Manager()->Devices()) {
+            if (entry.type != DeviceTypes::Tavio)
+                continue;
+            started = true;
+            new CloseQuestionAnswer(window);
+            window.StartTest(entry.type, entry.usbPath);
+            QTimer::singleShot(300, &window, [] { throw std::runtime_error("probe failure during a run"); });
+            return;
+        }
+    };
+    QObject::connect(window.Manager(), &DeviceManager::DeviceEvent, &window, start, Qt::QueuedConnection);
+    QTimer::singleShot(0, &window, start);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,6 +113,8 @@ int main(int argc, char* argv[])
             throw std::runtime_error("probe failure");
         if (mode == "throw-unknown")
             throw 42;
+        if (mode == "throw-in-run")
+            return ThrowDuringARun(window);
         if (mode == "shown") {
             std::printf("shown %.1f\n", MsSinceProcessStart());
             std::fflush(stdout);
