@@ -9,6 +9,7 @@
 #include "UloTestOpen.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <climits>
 
@@ -410,7 +411,9 @@ private slots:
         QCOMPARE(run.status, Kalvex::Aborted);
         QVERIFY2(run.developer.contains("Reflectance Spot measurement 1: Successful ("), qPrintable(run.developer));
         QVERIFY2(!run.developer.contains("(Aborted)"), qPrintable(run.developer));
-        QVERIFY2(!run.developer.contains("Reflectance Spot measurement 2"), qPrintable(run.developer));
+        QVERIFY2(!run.developer.contains("Lamp test"), qPrintable(run.developer));
+        QCOMPARE(run.developer.count("Reflectance Spot measurement "),
+                 run.developer.count(QRegularExpression("Reflectance Spot measurement \\d+: Successful \\(")));
     }
 
     // A run that ended abruptly left the instrument open (status 3): the run
