@@ -223,6 +223,15 @@ private slots:
             << "tavio-e" << With().Option("30002", "200").Option("3014", "100").Option("10004", "360001")
             << Kalvex::Passed << QStringList{"Lamp test: Successful ("} << QStringList{} << QStringList{}
             << QStringList{};
+        // A burning time in fractional seconds counts by its whole seconds:
+        // 180000 s allow MIT up to 100 x 1.33335 x 1.2 = 160.002.
+        QTest::newRow("lamp: fractional LOT 180000.7, MIT 160 passes")
+            << "tavio-e" << With().Option("30002", "160").Option("3014", "100").Option("10004", "180000.7")
+            << Kalvex::Passed << QStringList{"Lamp test: Successful ("} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("lamp: fractional LOT 180000.7, MIT 161 fails")
+            << "tavio-e" << With().Option("30002", "161").Option("3014", "100").Option("10004", "180000.7")
+            << Kalvex::Failed << QStringList{"Lamp test: Fail ("} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("lamp: weak lamp")
             << "tavio-e" << With().Fault(TavioFault::WeakLamp) << Kalvex::Failed
             << QStringList{"Lamp test: Fail ("} << QStringList{reflectanceTip} << QStringList{} << QStringList{};
@@ -245,6 +254,23 @@ private slots:
             << "tavio-e" << [] { Setup s; s.slideMetres = 1.1; return s; }() << Kalvex::Failed
             << QStringList{"Scan with positioning sensors: Fail (min: ", "total distance: 1.1"}
             << QStringList{"(Moving distance: 110."} << QStringList{} << ThreeRepeatQuestions;
+        // The travelled distance must lie strictly between 20 cm and 1 m.
+        QTest::newRow("zebra: 19.5 cm fails")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 0.195; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: "} << QStringList{}
+            << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: 20.5 cm passes")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 0.205; return s; }() << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful (min: "} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("zebra: 99.5 cm passes")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 0.995; return s; }() << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful (min: "} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("zebra: 100.5 cm fails")
+            << "tavio-e" << [] { Setup s; s.slideMetres = 1.005; return s; }() << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: "} << QStringList{}
+            << QStringList{} << ThreeRepeatQuestions;
         QTest::newRow("zebra: 10 positions, moved too fast")
             << "tavio-e" << [] { Setup s; s.slideMs = 90; return s; }() << Kalvex::Failed
             << QStringList{"Scan with positioning sensors: FailInstrument moved too fast"}
@@ -414,6 +440,34 @@ private slots:
         QVERIFY2(!run.developer.contains("Lamp test"), qPrintable(run.developer));
         QCOMPARE(run.developer.count("Reflectance Spot measurement "),
                  run.developer.count(QRegularExpression("Reflectance Spot measurement \\d+: Successful \\(")));
+    }
+
+    // The button wait lasts 30 s of the instrument's time: a press just
+    // inside passes, one just after comes too late. The clock runs slower
+    // here so that the margins stay wide in real time.
+    void buttonTimeLimit_data()
+    {
+        QTest::addColumn<qint64>("pressAfterMs");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("pressed after 29 s") << qint64(29000) << "Button: Successful";
+        QTest::newRow("pressed after 31 s") << qint64(31000) << "Button: Fail (Timeout)";
+    }
+
+    void buttonTimeLimit()
+    {
+        QFETCH(qint64, pressAfterMs);
+        QFETCH(QString, result);
+        Kalvex::Clock::SetSpeed(10);
+        TavioBench::Instance().Operator().SetReactionTime(pressAfterMs);
+        SuiteRun run;
+        run.answer = DeclineRepeat;
+        run.Start("tavio-e");
+        const bool judged = SuiteRun::WaitFor([&] { return run.Section("Button Test").contains("Button: "); }, 20000);
+        run.Stop();
+        TavioBench::Instance().Operator().SetReactionTime(AutomaticOperator::DefaultReactionMs);
+        QVERIFY2(judged, qPrintable(run.developer));
+        QVERIFY(run.WaitFinished(20000));
+        QVERIFY2(run.Section("Button Test").contains(result), qPrintable(run.Section("Button Test")));
     }
 
     // A run that ended abruptly left the instrument open (status 3): the run
