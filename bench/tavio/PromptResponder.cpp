@@ -2,6 +2,8 @@
 
 #include "AutomaticOperator.h"
 #include "Clock.h"
+#include "ScreenProbe.h"
+#include "SimulatedTavio.h"
 #include "TavioLog.h"
 
 #include <QAbstractButton>
@@ -99,6 +101,10 @@ void PromptResponder::Answer(QPointer<QDialog> dialog)
         }, Qt::QueuedConnection);
         return;
     }
+    // A target on the screen: the instrument goes there before anything
+    // is clicked, as a person reads "place it on the screen" and does it.
+    if (const auto target = ScreenProbe::FindTarget(SimulatedTavio::ScreenTargets()))
+        automaticOperator.TargetSeen(*target);
     QWidget* control = nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(dialog.data()))
         control = ChooseInMessageBox(box);
@@ -124,7 +130,8 @@ QAbstractButton* PromptResponder::ChooseInMessageBox(QMessageBox* box)
     }
     if (!accept)
         accept = box->escapeButton();
-    if (decline && ++defaultAnswers[box->text()] > MaxDefaultAnswers)
+    const int defaults = automaticOperator.Retries() ? MaxDefaultAnswers : 0;
+    if (decline && ++defaultAnswers[box->text()] > defaults)
         return decline;
     return accept;
 }
