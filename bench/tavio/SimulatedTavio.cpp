@@ -1028,7 +1028,12 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
         return NotPresent();
     if (!stroke)
         return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
-    stroke->read = true;
+    // The instrument keeps the positions of its last stroke only: once
+    // they are read, older strokes are gone too.
+    for (Stroke& older : strokes) {
+        if (older.number <= stroke->number)
+            older.read = true;
+    }
     if (rulerPositions) {
         positions = *rulerPositions;
         ++scanCount;

@@ -300,10 +300,12 @@ private slots:
         QVERIFY(triggers[1].atMs - triggers[0].atMs >= SimulatedTavio::MeasurementMs);
         QCOMPARE(triggers[2].mode, QString("ReflectanceSpot"));
 
-        tavio->SetRawReadings({{10, 20}, {30, 40}});
-        QCOMPARE(ReadSensorSamples(handle), (std::vector<int32_t>{10, 20}));
-        QCOMPARE(ReadSensorSamples(handle), (std::vector<int32_t>{30, 40}));
-        QCOMPARE(ReadSensorSamples(handle), (std::vector<int32_t>{10, 20}));
+        const std::vector<int32_t> low(134, 10);
+        const std::vector<int32_t> high(134, 30);
+        tavio->SetRawReadings({low, high});
+        QCOMPARE(ReadSensorSamples(handle), low);
+        QCOMPARE(ReadSensorSamples(handle), high);
+        QCOMPARE(ReadSensorSamples(handle), low);
 
         const std::vector<float> ruler{0.0f, 0.2f, 0.0f};
         tavio->SetRulerPositions(ruler);
@@ -318,6 +320,9 @@ private slots:
         QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
         QCOMPARE(tavio->WaitStarts().size(), size_t(1));
         QVERIFY(Kalvex::Clock::Milliseconds() - tavio->WaitStarts().front() >= 30000);
+        // Every press gives its positions, once.
+        QCOMPARE(ReadRulerPositions(handle, 0.01f, positions), ULO_Result(ULO_OK));
+        QCOMPARE(ReadRulerPositions(handle, 0.01f, positions), ULO_Result(ULO_ERR_BUTTON_NOT_PRESSED));
 
         tavio->ClearOverrides();
         QVERIFY(tavio->Triggers().empty());
