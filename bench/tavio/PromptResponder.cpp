@@ -81,7 +81,10 @@ void PromptResponder::Consider(QDialog* dialog)
         return;
     QPointer<QDialog> guarded(dialog);
     considering.append(guarded);
-    QTimer::singleShot(Clock::ToRealMs(automaticOperator.ReactionTime()), this, [this, guarded] {
+    // Even on a fast clock the mouse comes a moment after the dialog, so an
+    // answer a test gives at once to a dialog it watches always comes first.
+    const qint64 reactionMs = qMax<qint64>(MinimumReactionRealMs, Clock::ToRealMs(automaticOperator.ReactionTime()));
+    QTimer::singleShot(int(reactionMs), this, [this, guarded] {
         considering.removeAll(guarded);
         Answer(guarded);
     });

@@ -38,6 +38,8 @@ class PromptResponder : public QObject
 public:
     // With retries on; none without.
     static constexpr int MaxDefaultAnswers = 2;
+    // Real milliseconds it takes at least to answer.
+    static constexpr qint64 MinimumReactionRealMs = 20;
 
     PromptResponder(AutomaticOperator& automaticOperator, QObject* parent);
     ~PromptResponder() override;
