@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "PromptResponder.h"
 #include "SimulatedTavio.h"
+#include "ScreenProbe.h"
+#include "TavioBench.h"
 #include "TavioLog.h"
 
 #include <QApplication>
@@ -14,7 +16,11 @@
 namespace Kalvex {
 namespace Bench {
 
-AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : scheduler(scheduler) {}
+AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : scheduler(scheduler)
+{
+    const QByteArray wish = qgetenv(RetriesVariable).trimmed().toLower();
+    retries = wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+}
 
 AutomaticOperator::~AutomaticOperator()
 {
@@ -48,6 +54,18 @@ bool AutomaticOperator::Enabled() const
 {
     QMutexLocker lock(&mutex);
     return enabled;
+}
+
+void AutomaticOperator::SetRetries(bool on)
+{
+    QMutexLocker lock(&mutex);
+    retries = on;
+}
+
+bool AutomaticOperator::Retries() const
+{
+    QMutexLocker lock(&mutex);
+    return retries;
 }
 
 void AutomaticOperator::SetReactionTime(qint64 clockMs)
@@ -101,13 +119,23 @@ void AutomaticOperator::ModeSelected(const std::shared_ptr<SimulatedTavio>& tavi
           [tavio] { tavio->Place(TavioPlacement::WhiteTile); });
 }
 
-void AutomaticOperator::MeasurementDue(const std::shared_ptr<SimulatedTavio>& tavio)
+void AutomaticOperator::TargetSeen(const QPoint& global)
 {
-    if (!Enabled() || !tavio->Table().isEmpty() || tavio->MeasurementMode() != QLatin1String("EmissionSpot")
-        || tavio->Placement() == TavioPlacement::Screen)
+    if (!Enabled())
         return;
-    qCInfo(lcTavio).noquote() << "operator: hang" << tavio->Id() << "on the screen before it measures";
-    tavio->Place(TavioPlacement::Screen);
+    for (const auto& tavio : TavioBench::Instance().PresentInstruments()) {
+        if (!tavio->IsOpen() || !tavio->Table().isEmpty()
+            || (tavio->Placement() == TavioPlacement::Screen && tavio->ScreenPosition() == global))
+            continue;
+        const QString description = QStringLiteral("hang %1 on the target on the screen").arg(tavio->Id());
+        {
+            QMutexLocker lock(&mutex);
+            lastAction = description;
+        }
+        qCInfo(lcTavio).noquote() << "operator:" << description;
+        tavio->HangOnScreen(global);
+        emit Acted(description);
+    }
 }
 
 void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase)
@@ -125,10 +153,14 @@ void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavi
     const QString mode = tavio->MeasurementMode();
     const QString id = tavio->Id();
     if (mode == QLatin1String("EmissionSpot") && emissionPhase) {
+        // The eyes are on the GUI thread: look for the target there, hang
+        // the instrument on it and press its button.
         React(QStringLiteral("hang %1 on the screen and press its button").arg(id), true,
               [tavio] {
-                  tavio->Place(TavioPlacement::Screen);
-                  tavio->PressButton();
+                  ScreenProbe::OnGuiThread([tavio] {
+                      tavio->Place(TavioPlacement::Screen);
+                      tavio->PressButton();
+                  });
               },
               SimulatedTavio::ButtonPressMs);
     } else if (mode.endsWith(QLatin1String("Scan")) && tavio->Identity().HasRulerSensor()) {
@@ -199,7 +231,7 @@ void AutomaticOperator::Perform(const QString& description, bool waitBound, quin
         Done();
     // A program that started listening a moment after the press may have
     // missed it; a person would try again.
-    if (act && waitBound && attempt < MaxRetries) {
+    if (act && waitBound && attempt < MaxRetries && Retries()) {
         scheduler.Schedule(extraBusyMs + RetryMs, [this, description, generation, action, extraBusyMs, attempt] {
             {
                 QMutexLocker lock(&mutex);

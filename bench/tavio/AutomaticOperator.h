@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWaitCondition>
@@ -21,11 +22,17 @@ class SimulatedTavio;
 // what a person following the prompts would do, after a reaction time on
 // Kalvex::Clock: it puts the instrument on its white tile when a measurement
 // mode is chosen, presses the button when the program waits for it, hangs
-// the instrument on the screen for the emission measurement and slides it
-// along the ruler with the button held when the program waits in a scan
-// mode. In a GUI process it also answers the program's dialogs (see
-// PromptResponder). Its actions depend only on the calls it sees, so a run
-// with it is repeatable.
+// the instrument on the target the program shows on the screen for the
+// emission measurement and slides it along the ruler with the button held
+// when the program waits in a scan mode. In a GUI process it also answers
+// the program's dialogs (see PromptResponder). Its actions depend only on
+// the calls it sees and what the screen shows, so a run with it is
+// repeatable.
+//
+// Retries (off unless switched on): a person who pressed and sees the
+// program still waiting presses again, and says yes when asked whether to
+// repeat a failed test. They hide a lost event or a flaky test, so tests
+// leave them off; a demonstration may want them.
 class AutomaticOperator : public QObject
 {
     Q_OBJECT
@@ -33,13 +40,15 @@ class AutomaticOperator : public QObject
 public:
     // KALVEX_BENCH_OPERATOR=1 switches it on at start.
     static constexpr const char* EnvironmentVariable = "KALVEX_BENCH_OPERATOR";
+    // KALVEX_BENCH_OPERATOR_RETRIES=1 switches the retries on at start.
+    static constexpr const char* RetriesVariable = "KALVEX_BENCH_OPERATOR_RETRIES";
     static constexpr qint64 DefaultReactionMs = 600;
     // How far it slides along the ruler, metres.
     static constexpr double SlideDistance = 0.40;
     // How long a library call waits at most for the operator's hands.
     static constexpr qint64 SettleLimitMs = 20000;
-    // A person who pressed and sees the program still waiting presses again
-    // after this long, at most MaxRetries times.
+    // With retries on, a person who pressed and sees the program still
+    // waiting presses again after this long, at most MaxRetries times.
     static constexpr qint64 RetryMs = 5000;
     static constexpr int MaxRetries = 2;
 
@@ -50,6 +59,8 @@ public:
 
     void SetEnabled(bool on);
     bool Enabled() const;
+    void SetRetries(bool on);
+    bool Retries() const;
     void SetReactionTime(qint64 clockMs);
     qint64 ReactionTime() const;
     // How far (metres) and in how long (clock ms, < 0: at the usual speed)
@@ -65,10 +76,10 @@ public:
     // emissionPhase: the program has switched off the success indication,
     // as it does for the emission measurement.
     void ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase);
-    // The program is about to measure: a screen measurement finds the
-    // instrument hanging on the screen, as the person was told, even when
-    // Continue was pressed before the hands got there.
-    void MeasurementDue(const std::shared_ptr<SimulatedTavio>& tavio);
+    // The person sees a measurement target at this global position (GUI
+    // thread): the instruments in its care that the program has open go
+    // there, before anything in the dialog is clicked.
+    void TargetSeen(const QPoint& global);
     // The program removed or replaced its handler: a wait it was reacting to is over.
     void ProgramStoppedWaiting();
 
@@ -102,6 +113,7 @@ private:
     mutable QMutex mutex; //!< Guards every member below.
     QWaitCondition settled;
     bool enabled = false;
+    bool retries = false;
     qint64 reactionMs = DefaultReactionMs;
     double slideMetres = SlideDistance;
     qint64 slideMs = -1;

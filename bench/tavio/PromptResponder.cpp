@@ -2,6 +2,8 @@
 
 #include "AutomaticOperator.h"
 #include "Clock.h"
+#include "ScreenProbe.h"
+#include "SimulatedTavio.h"
 #include "TavioLog.h"
 
 #include <QAbstractButton>
@@ -79,7 +81,10 @@ void PromptResponder::Consider(QDialog* dialog)
         return;
     QPointer<QDialog> guarded(dialog);
     considering.append(guarded);
-    QTimer::singleShot(Clock::ToRealMs(automaticOperator.ReactionTime()), this, [this, guarded] {
+    // Even on a fast clock the mouse comes a moment after the dialog, so an
+    // answer a test gives at once to a dialog it watches always comes first.
+    const qint64 reactionMs = qMax<qint64>(MinimumReactionRealMs, Clock::ToRealMs(automaticOperator.ReactionTime()));
+    QTimer::singleShot(int(reactionMs), this, [this, guarded] {
         considering.removeAll(guarded);
         Answer(guarded);
     });
@@ -99,6 +104,10 @@ void PromptResponder::Answer(QPointer<QDialog> dialog)
         }, Qt::QueuedConnection);
         return;
     }
+    // A target on the screen: the instrument goes there before anything
+    // is clicked, as a person reads "place it on the screen" and does it.
+    if (const auto target = ScreenProbe::FindTarget(SimulatedTavio::ScreenTargets()))
+        automaticOperator.TargetSeen(*target);
     QWidget* control = nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(dialog.data()))
         control = ChooseInMessageBox(box);
@@ -124,7 +133,8 @@ QAbstractButton* PromptResponder::ChooseInMessageBox(QMessageBox* box)
     }
     if (!accept)
         accept = box->escapeButton();
-    if (decline && ++defaultAnswers[box->text()] > MaxDefaultAnswers)
+    const int defaults = automaticOperator.Retries() ? MaxDefaultAnswers : 0;
+    if (decline && ++defaultAnswers[box->text()] > defaults)
         return decline;
     return accept;
 }

@@ -24,17 +24,22 @@ class AutomaticOperator;
 // button, else its accepting one; in other dialogs the default push button,
 // else a visible, enabled control named "continue" (never one that reads
 // like abort, cancel or close). It knows nothing of the
-// program's classes, only Qt's. A question asked again with the same text
-// is answered with its default at most MaxDefaultAnswers times, then with
-// its other answer, so that a failing test is not repeated for ever. It
-// never clicks while the operator's hands are busy with the instrument.
+// program's classes, only Qt's. A question that offers a way out is answered
+// with its default at most MaxDefaultAnswers times when the operator's
+// retries are on (so that a failing test is repeated, but not for ever), and
+// with its way out at once when they are off. It never clicks while the
+// operator's hands are busy with the instrument, and where the program shows
+// a measurement target on the screen it hangs the instrument there first.
 // Lives on the GUI thread.
 class PromptResponder : public QObject
 {
     Q_OBJECT
 
 public:
+    // With retries on; none without.
     static constexpr int MaxDefaultAnswers = 2;
+    // Real milliseconds it takes at least to answer.
+    static constexpr qint64 MinimumReactionRealMs = 20;
 
     PromptResponder(AutomaticOperator& automaticOperator, QObject* parent);
     ~PromptResponder() override;

@@ -19,11 +19,9 @@ namespace {
 const QString EmissionMode = QStringLiteral("EmissionSpot");
 const QString LampDriftMode = QStringLiteral("LampDrift");
 
-// The colours Kalvex shows for an emission test, in the order it shows them.
-const QColor ScreenSequence[] = {Qt::white, Qt::gray, Qt::black, Qt::red, Qt::green, Qt::blue};
-constexpr double ScreenWhiteLuminance = 120.0; // cd/m²
-constexpr double ScreenBlackLuminance = 0.25;
-const Xyz ScreenWhite{TavioOptics::D65White.x * 1.2, 120.0, TavioOptics::D65White.z * 1.2};
+// The white of the screen it hangs on, for readings in "CIELab".
+const Xyz ScreenWhite{TavioOptics::D65White.x * ScreenProbe::WhiteLuminance / 100.0, ScreenProbe::WhiteLuminance,
+                      TavioOptics::D65White.z * ScreenProbe::WhiteLuminance / 100.0};
 
 // What lies under the aperture, as the instrument measures it.
 const Lab ScreenGlass{27.3, 0.4, -1.6};
@@ -107,14 +105,45 @@ void SimulatedTavio::SetPresence(bool nowPresent, const std::string& nowPath, co
 
 void SimulatedTavio::Place(TavioPlacement where)
 {
+    if (where == TavioPlacement::Screen) {
+        HangOnScreen(ScreenProbe::WhereToHang(ScreenTargets()));
+        return;
+    }
     {
         QMutexLocker lock(&mutex);
         if (placement == where)
             return;
         placement = where;
+        frozenView.reset();
     }
     qCDebug(lcTavio) << Id() << "placed" << int(where);
     Notify();
+}
+
+void SimulatedTavio::HangOnScreen(const QPoint& global)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (placement == TavioPlacement::Screen && screenPosition == global)
+            return;
+        placement = TavioPlacement::Screen;
+        screenPosition = global;
+        frozenView.reset();
+    }
+    qCDebug(lcTavio) << Id() << "hangs on the screen at" << global;
+    Notify();
+}
+
+QPoint SimulatedTavio::ScreenPosition() const
+{
+    QMutexLocker lock(&mutex);
+    return screenPosition;
+}
+
+const QStringList& SimulatedTavio::ScreenTargets()
+{
+    static const QStringList targets{QStringLiteral("TavioEmissionMeasureTarget.png")};
+    return targets;
 }
 
 TavioPlacement SimulatedTavio::Placement() const
@@ -126,6 +155,15 @@ TavioPlacement SimulatedTavio::Placement() const
 void SimulatedTavio::PressButton()
 {
     StartStroke(0, ButtonPressMs);
+}
+
+void SimulatedTavio::PressButtonAt(qint64 clockMs)
+{
+    std::weak_ptr<SimulatedTavio> self = weak_from_this();
+    scheduler.Schedule(qMax<qint64>(0, clockMs - Clock::Milliseconds()), [self] {
+        if (auto tavio = self.lock())
+            tavio->PressButton();
+    });
 }
 
 void SimulatedTavio::SlideAlongRuler(double metres, qint64 durationMs)
@@ -205,7 +243,7 @@ const std::vector<TavioFault>& SimulatedTavio::AllFaults()
     static const std::vector<TavioFault> all{
         TavioFault::InUse,      TavioFault::Corrupted,   TavioFault::OffTile,  TavioFault::UsbPower,
         TavioFault::DarkOffset, TavioFault::NoisySensor, TavioFault::WeakLamp, TavioFault::LampDrift,
-        TavioFault::EmissionChannelSwap, TavioFault::DisconnectNextStep,
+        TavioFault::EmissionChannelSwap, TavioFault::FrozenScreen, TavioFault::DisconnectNextStep,
     };
     return all;
 }
@@ -222,6 +260,7 @@ QString SimulatedTavio::FaultName(TavioFault fault)
     case TavioFault::WeakLamp: return QStringLiteral("weak lamp");
     case TavioFault::LampDrift: return QStringLiteral("lamp drift");
     case TavioFault::EmissionChannelSwap: return QStringLiteral("emission channel swap");
+    case TavioFault::FrozenScreen: return QStringLiteral("frozen screen");
     case TavioFault::DisconnectNextStep: return QStringLiteral("disconnect during the next step");
     }
     return QString();
@@ -237,6 +276,7 @@ void SimulatedTavio::SetFault(TavioFault fault, bool on)
             faults.insert(fault);
         else
             faults.erase(fault);
+        frozenView.reset();
     }
     qCInfo(lcTavio).noquote() << Id() << "fault" << FaultName(fault) << (on ? "on" : "off");
     Notify();
@@ -309,6 +349,52 @@ void SimulatedTavio::ClearOverrides()
     QMutexLocker lock(&mutex);
     optionOverrides.clear();
     rawLevel.reset();
+    rawReadings.clear();
+    rawReadingIndex = 0;
+    reflectanceReadings.clear();
+    reflectanceIndex = 0;
+    rulerPositions.reset();
+    pressAfterWait.reset();
+    triggers.clear();
+    waitStarts.clear();
+}
+
+void SimulatedTavio::SetRawReadings(std::vector<std::vector<int32_t>> readings)
+{
+    QMutexLocker lock(&mutex);
+    rawReadings = std::move(readings);
+    rawReadingIndex = 0;
+}
+
+void SimulatedTavio::SetReflectanceReadings(std::vector<Lab> readings)
+{
+    QMutexLocker lock(&mutex);
+    reflectanceReadings = std::move(readings);
+    reflectanceIndex = 0;
+}
+
+void SimulatedTavio::SetRulerPositions(std::optional<std::vector<float>> positions)
+{
+    QMutexLocker lock(&mutex);
+    rulerPositions = std::move(positions);
+}
+
+void SimulatedTavio::SetPressAfterWait(std::optional<qint64> clockMs)
+{
+    QMutexLocker lock(&mutex);
+    pressAfterWait = clockMs;
+}
+
+std::vector<SimulatedTavio::Trigger> SimulatedTavio::Triggers() const
+{
+    QMutexLocker lock(&mutex);
+    return triggers;
+}
+
+std::vector<qint64> SimulatedTavio::WaitStarts() const
+{
+    QMutexLocker lock(&mutex);
+    return waitStarts;
 }
 
 void SimulatedTavio::SetRawLevel(std::optional<int32_t> counts)
@@ -329,7 +415,6 @@ void SimulatedTavio::ResetSession()
         indicatorLed = QStringLiteral("IndicatorLedOff");
         recognition = QStringLiteral("RecognitionEnabled");
         wavelengthRenewal = QStringLiteral("1");
-        emissionIndex = 0;
         lastReading.reset();
         noise.Reseed(identity.seed);
     }
@@ -437,11 +522,32 @@ Lab SimulatedTavio::SurfaceUnderAperture() const
     return NothingUnder;
 }
 
-Xyz SimulatedTavio::LightUnderAperture() const
+std::optional<ScreenProbe::View> SimulatedTavio::LookAtScreen(QMutexLocker<QMutex>& lock)
+{
+    if (placement != TavioPlacement::Screen)
+        return std::nullopt;
+    // A frozen screen goes on showing what it showed the first time.
+    if (Fault(TavioFault::FrozenScreen) && frozenView)
+        return frozenView;
+    const QPoint at = screenPosition;
+    lock.unlock();
+    const ScreenProbe::View view = ScreenProbe::Look(at);
+    lock.relock();
+    if (Fault(TavioFault::FrozenScreen) && !frozenView)
+        frozenView = view;
+    qCDebug(lcTavio) << Id() << "sees" << view.colour.name() << "at" << at << "in" << view.window;
+    return view;
+}
+
+Xyz SimulatedTavio::LightUnderAperture(const std::optional<ScreenProbe::View>& view) const
 {
     switch (placement) {
     case TavioPlacement::Screen:
-        return TavioOptics::ScreenLight(ScreenSequence[emissionIndex % 6], ScreenWhiteLuminance, ScreenBlackLuminance);
+        if (view && view->source != ScreenProbe::Source::Nowhere) {
+            const auto light = ScreenProbe::Emission(view->colour);
+            return Xyz{light[0], light[1], light[2]};
+        }
+        break;
     case TavioPlacement::InHand: return RoomLight;
     case TavioPlacement::WhiteTile:
     case TavioPlacement::Ruler: break;
@@ -637,9 +743,6 @@ UloOutcome SimulatedTavio::SetOption(const QString& key, const QString& value)
                     ULO_ERR_INVALID_ARGUMENT,
                     QStringLiteral("Measurement mode '%1' is not available on this instrument").arg(value));
             mode = value;
-            // The screen sequence starts again with every switch to emission.
-            if (mode == EmissionMode)
-                emissionIndex = 0;
         } else if (key == "PrecisionCalibration") {
             QString setting;
             outcome = choose(setting, {"0", "1"});
@@ -719,6 +822,7 @@ UloOutcome SimulatedTavio::Calibrate()
 UloOutcome SimulatedTavio::TriggerMeasurement()
 {
     QMutexLocker lock(&mutex);
+    triggers.push_back(Trigger{Clock::Milliseconds(), mode});
     const UloOutcome ready = ReadyToWork(lock, QStringLiteral("Measurement mode LampDrift takes no measurements"));
     if (!ready.Ok())
         return ready;
@@ -731,6 +835,8 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
     }
     const bool emission = measuring == EmissionMode;
     const bool scan = measuring.endsWith(QLatin1String("Scan"));
+    // What the screen shows at the moment the measurement starts.
+    const std::optional<ScreenProbe::View> view = emission ? LookAtScreen(lock) : std::nullopt;
     if (scan) {
         lock.unlock();
         events(ULO_EVENT_READY_TO_SCAN);
@@ -743,13 +849,12 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
     Reading reading;
     reading.emission = emission;
     if (emission) {
-        Xyz light = LightUnderAperture();
+        Xyz light = LightUnderAperture(view);
         const auto jitter = [this](double v) { return v * (1.0 + noise.Gaussian(0.0015)) + noise.Gaussian(0.005); };
         light = Xyz{jitter(light.x), jitter(light.y), jitter(light.z)};
         if (Fault(TavioFault::EmissionChannelSwap))
             std::swap(light.x, light.z);
         reading.xyz = light;
-        ++emissionIndex;
         ++spotCount;
     } else {
         const int n = ++calibrations[measuring].measurementsSince;
@@ -758,6 +863,10 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
             lab.l -= LampDriftPerMeasurement * n;
         const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
         lab = Jitter(lab, sd);
+        if (!reflectanceReadings.empty()) {
+            lab = reflectanceReadings[std::min(reflectanceIndex++, reflectanceReadings.size() - 1)];
+            reading.exactLab = lab;
+        }
         reading.xyz = TavioOptics::FromLab(lab, TavioOptics::D50White);
         if (scan) {
             ++scanCount;
@@ -784,6 +893,8 @@ UloOutcome SimulatedTavio::TriStimulus(std::vector<float>& values) const
     const Xyz& xyz = lastReading->xyz;
     if (colorSpace == "CIEXYZ") {
         values = {float(xyz.x), float(xyz.y), float(xyz.z)};
+    } else if (const auto& exact = lastReading->exactLab) {
+        values = {float(exact->l), float(exact->a), float(exact->b)};
     } else {
         const Lab lab = TavioOptics::ToLab(xyz, lastReading->emission ? ScreenWhite : TavioOptics::D50White);
         values = {float(lab.l), float(lab.a), float(lab.b)};
@@ -869,6 +980,8 @@ UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int3
         samples[size_t(i)] = *rawLevel;
     for (int i = 0; i < SampleCount && !rawLevel; ++i)
         samples[size_t(i)] = int32_t(std::lround(darkPattern[size_t(i)] * scale + ambient + offset + noise.Gaussian(sd)));
+    if (!rawLevel && !rawReadings.empty())
+        samples = rawReadings[rawReadingIndex++ % rawReadings.size()];
     ++darkCount;
     return UloOutcome::Success();
 }
@@ -915,7 +1028,17 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
         return NotPresent();
     if (!stroke)
         return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
-    stroke->read = true;
+    // The instrument keeps the positions of its last stroke only: once
+    // they are read, older strokes are gone too.
+    for (Stroke& older : strokes) {
+        if (older.number <= stroke->number)
+            older.read = true;
+    }
+    if (rulerPositions) {
+        positions = *rulerPositions;
+        ++scanCount;
+        return UloOutcome::Success();
+    }
     if (stroke->distance <= 0)
         return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_MOVED, QStringLiteral("No movement along the ruler detected"));
 
@@ -933,13 +1056,22 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
 
 void SimulatedTavio::ProgramWaits()
 {
+    std::weak_ptr<SimulatedTavio> self = weak_from_this();
     {
         QMutexLocker lock(&mutex);
-        if (!open || !Fault(TavioFault::DisconnectNextStep))
+        if (!open)
+            return;
+        waitStarts.push_back(Clock::Milliseconds());
+        if (pressAfterWait) {
+            scheduler.Schedule(*pressAfterWait, [self] {
+                if (auto tavio = self.lock())
+                    tavio->PressButton();
+            });
+        }
+        if (!Fault(TavioFault::DisconnectNextStep))
             return;
         faults.erase(TavioFault::DisconnectNextStep);
     }
-    std::weak_ptr<SimulatedTavio> self = weak_from_this();
     scheduler.Schedule(DisconnectReactionMs, [self] {
         if (auto tavio = self.lock())
             tavio->Disconnected();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "TavioIdentity.h"
+#include "ScreenProbe.h"
 #include "TavioOptics.h"
 
 #include "ombrix/UloSdk.h"
 
 #include <QMutex>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QWaitCondition>
 
@@ -39,6 +41,7 @@ enum class TavioFault {
     WeakLamp,            // the lamp needs a much longer integration time
     LampDrift,           // every measurement after a calibration is darker than the one before
     EmissionChannelSwap, // emission readings have X and Z exchanged
+    FrozenScreen,        // the screen under it keeps showing what it showed when it was hung there
     DisconnectNextStep,  // the cable comes out during the next measurement, open or button wait
 };
 
@@ -94,8 +97,17 @@ public:
     void SetPresence(bool present, const std::string& path, const QString& table);
 
     // --- The person ---
+    // Placing it on the screen hangs it where a person would: on the
+    // measurement target the program shows, else in the middle of the
+    // program's front window (see ScreenProbe::WhereToHang).
     void Place(TavioPlacement placement);
     TavioPlacement Placement() const;
+    // Hangs it on the screen with its aperture at this global position.
+    void HangOnScreen(const QPoint& global);
+    // Where its aperture is while it hangs on the screen (global coordinates).
+    QPoint ScreenPosition() const;
+    // The pictures that mark where a Tavio goes on the screen.
+    static const QStringList& ScreenTargets();
     // A short press of the measurement button.
     void PressButton();
     // Presses and holds the button, slides from the left end of the ruler
@@ -125,7 +137,33 @@ public:
     // Every raw sensor sample reads exactly this count (a stuck sensor):
     // no dark pattern, no light, no noise. nullopt: the usual readings.
     void SetRawLevel(std::optional<int32_t> counts);
+    // Successive raw sensor readings return these samples exactly, one
+    // vector per reading, starting again after the last (a known noise);
+    // empty: the usual readings. SetRawLevel takes precedence.
+    void SetRawReadings(std::vector<std::vector<int32_t>> readings);
+    // Successive reflectance measurements read exactly these L*, a*, b*
+    // (in "CIELab"), the last one repeating; empty: the usual readings.
+    void SetReflectanceReadings(std::vector<Lab> readings);
+    // The next readings of the ruler positions (after a press or a slide)
+    // return exactly these metres; nullopt: the positions of the slide.
+    void SetRulerPositions(std::optional<std::vector<float>> positions);
+    // Each time the program starts waiting for the person (registers its
+    // event handler while the instrument is open), the button is pressed
+    // exactly this many clock ms later; nullopt: no such press.
+    void SetPressAfterWait(std::optional<qint64> clockMs);
+    // A press at this clock time (Kalvex::Clock::Milliseconds()).
+    void PressButtonAt(qint64 clockMs);
     bool LampRestorationDue() const;
+
+    // --- What it recorded (cleared by ClearOverrides) ---
+    struct Trigger
+    {
+        qint64 atMs = 0; // clock ms when the program asked for the measurement
+        QString mode;    // the measurement mode then
+    };
+    std::vector<Trigger> Triggers() const;
+    // Clock ms of each time the program started waiting (registered its handler).
+    std::vector<qint64> WaitStarts() const;
 
     // --- What it shows ---
     bool IsOpen() const;
@@ -170,6 +208,7 @@ private:
     {
         Xyz xyz;
         bool emission = false;
+        std::optional<Lab> exactLab; // a reading set by a test, returned as it stands
     };
     struct Stroke
     {
@@ -199,7 +238,11 @@ private:
     UloOutcome LampPower(bool emission) const;
     std::optional<Calibration> ValidCalibration(const QString& mode) const;
     Lab SurfaceUnderAperture() const;
-    Xyz LightUnderAperture() const;
+    // What it measures: view is what the screen shows under it (only looked
+    // at while it hangs on the screen).
+    Xyz LightUnderAperture(const std::optional<ScreenProbe::View>& view) const;
+    // Looks at the screen under the aperture, with the lock released.
+    std::optional<ScreenProbe::View> LookAtScreen(QMutexLocker<QMutex>& lock);
     int MeasuredIntegrationTime() const;
     // The colour as one reading sees it.
     Lab Jitter(const Lab& lab, double sd);
@@ -219,6 +262,8 @@ private:
     QString table;
     bool open = false;
     TavioPlacement placement = TavioPlacement::WhiteTile;
+    QPoint screenPosition;
+    std::optional<ScreenProbe::View> frozenView; // FrozenScreen: what the screen keeps showing
     std::set<TavioFault> faults;
     bool restorationRequested = false;
     int precisionCalibrations = 0;
@@ -232,13 +277,20 @@ private:
     QString indicatorLed;
     QString recognition;
     QString wavelengthRenewal;
-    int emissionIndex = 0;
     std::map<QString, Calibration> calibrations; // by measurement mode
     std::optional<Reading> lastReading;
     SeededNoise noise;
     std::vector<double> darkPattern; // each pixel's dark level at 20 ms
     std::map<QString, QString> optionOverrides;
     std::optional<int32_t> rawLevel;
+    std::vector<std::vector<int32_t>> rawReadings;
+    size_t rawReadingIndex = 0;
+    std::vector<Lab> reflectanceReadings;
+    size_t reflectanceIndex = 0;
+    std::optional<std::vector<float>> rulerPositions;
+    std::optional<qint64> pressAfterWait;
+    std::vector<Trigger> triggers;
+    std::vector<qint64> waitStarts;
 
     // Counters.
     quint32 spotCount;

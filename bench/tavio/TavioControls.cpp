@@ -41,6 +41,8 @@ QString FaultHelp(TavioFault fault)
     case TavioFault::LampDrift:
         return TavioControls::tr("Every measurement after a calibration is darker than the one before.");
     case TavioFault::EmissionChannelSwap: return TavioControls::tr("Emission readings have X and Z exchanged.");
+    case TavioFault::FrozenScreen:
+        return TavioControls::tr("The screen under it keeps showing what it showed when it was hung there.");
     case TavioFault::DisconnectNextStep:
         return TavioControls::tr("The cable comes out during the next measurement, opening or button wait.");
     }
@@ -59,6 +61,7 @@ QString FaultLabel(TavioFault fault)
     case TavioFault::WeakLamp: return TavioControls::tr("weak lamp");
     case TavioFault::LampDrift: return TavioControls::tr("lamp drift");
     case TavioFault::EmissionChannelSwap: return TavioControls::tr("emission channel swap");
+    case TavioFault::FrozenScreen: return TavioControls::tr("frozen screen");
     case TavioFault::DisconnectNextStep: return TavioControls::tr("disconnect during the next step");
     }
     return QString();

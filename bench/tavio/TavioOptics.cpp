@@ -23,12 +23,6 @@ double LabInverse(double f)
     return cube > Epsilon ? cube : (116.0 * f - 16.0) / Kappa;
 }
 
-double Linear(int channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 double Gauss(double wavelength, double centre, double width)
 {
     const double d = (wavelength - centre) / width;
@@ -51,21 +45,6 @@ Xyz FromLab(const Lab& lab, const Xyz& white)
     const double fx = fy + lab.a / 500.0;
     const double fz = fy - lab.b / 200.0;
     return Xyz{white.x * LabInverse(fx), white.y * LabInverse(fy), white.z * LabInverse(fz)};
-}
-
-Xyz ScreenLight(const QColor& shown, double whiteLuminance, double blackLuminance)
-{
-    const QColor rgb = shown.toRgb();
-    const double r = Linear(rgb.red());
-    const double g = Linear(rgb.green());
-    const double b = Linear(rgb.blue());
-    // sRGB primaries, D65 white.
-    const double x = 0.4124 * r + 0.3576 * g + 0.1805 * b;
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double z = 0.0193 * r + 0.1192 * g + 0.9505 * b;
-    const double glow = blackLuminance / 100.0;
-    return Xyz{x * whiteLuminance + D65White.x * glow, y * whiteLuminance + D65White.y * glow,
-               z * whiteLuminance + D65White.z * glow};
 }
 
 std::vector<float> ReflectanceSpectrum(const Xyz& xyz)

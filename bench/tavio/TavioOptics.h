@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QtGlobal>
 
 #include <random>
@@ -39,10 +38,6 @@ constexpr int WavelengthStep = 10;
 
 Lab ToLab(const Xyz& xyz, const Xyz& white);
 Xyz FromLab(const Lab& lab, const Xyz& white);
-
-// The light (cd/m²) of a screen showing an sRGB colour: white at
-// whiteLuminance, plus the glow of its black level.
-Xyz ScreenLight(const QColor& shown, double whiteLuminance, double blackLuminance);
 
 // Reflectance factors (0..1) of a surface whose D50 colour is xyz (Y = 100
 // for the perfect white).

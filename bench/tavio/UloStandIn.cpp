@@ -344,9 +344,6 @@ ULO_Result UloStandIn::Calibrate(ULO_Handle handle)
 
 ULO_Result UloStandIn::TriggerMeasurement(ULO_Handle handle)
 {
-    UloOutcome outcome;
-    if (auto tavio = Find(handle, outcome))
-        TavioBench::Instance().Operator().MeasurementDue(tavio);
     return Act("ULO_TriggerMeasurement", handle, &SimulatedTavio::TriggerMeasurement);
 }
 

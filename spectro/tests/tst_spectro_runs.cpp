@@ -314,6 +314,17 @@ private slots:
         SuiteRun run;
         if (setup.operatorOff)
             run.answer = DeclineRepeat;
+        // The operator never repeats a failed test on its own; the person
+        // of the row repeats as often as the row expects the question.
+        const int repeats = int(boxes.count("Test failed")) - 1;
+        int asked = 0;
+        if (!setup.operatorOff && repeats > 0) {
+            run.answer = [&asked, repeats](const QString& title, const QString&) {
+                if (title != "Test failed")
+                    return QMessageBox::NoButton;
+                return ++asked <= repeats ? QMessageBox::Yes : QMessageBox::No;
+            };
+        }
         run.Start(qPrintable(instrument));
         QVERIFY(run.WaitFinished());
         const QString report = "\n----\n" + run.developer + "\n----\n" + run.boxes.join("\n");

@@ -91,7 +91,7 @@ bool BenchOperator::Perform(const Action& action, const QString& instrument, QSt
             return true;
         }
         if (action.verb == "slide") {
-            tavio->SlideAlongRuler(action.amount);
+            tavio->SlideAlongRuler(action.amount, action.durationMs);
             return true;
         }
     }

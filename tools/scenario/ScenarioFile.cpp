@@ -151,7 +151,7 @@ Trigger ReadTrigger(const ObjectReader& r)
 
 Action ReadAction(const ObjectReader& r)
 {
-    r.OnlyKeys({"operator", "person", "instrument", "text", "table", "distance", "position", "delay"});
+    r.OnlyKeys({"operator", "person", "instrument", "text", "table", "distance", "duration", "position", "delay"});
     Action action;
     if (r.Has("operator") == r.Has("person"))
         throw ParseError{r.Place(""), "needs exactly one of operator or person"};
@@ -170,6 +170,12 @@ Action ReadAction(const ObjectReader& r)
     action.target = r.String("table");
     action.amount = r.Number(action.verb == "turn" ? "position" : "distance", 0, -1e9);
     action.delayMs = qint64(r.Number("delay", 0, 0));
+    if (r.Has("duration")) {
+        if (action.verb != "slide")
+            throw ParseError{r.Place("duration"), "is only for slide"};
+        // Milliseconds, at least one: the shortest slide the bench can make.
+        action.durationMs = qMax<qint64>(1, std::llround(r.Number("duration", 0, 0.001) * 1000.0));
+    }
     if (action.verb == "button" && action.text.isEmpty())
         throw ParseError{r.Place("text"), "is missing: a button is chosen by its text"};
     if (action.verb == "mount" && action.target.isEmpty())

@@ -41,6 +41,7 @@ struct Action
     QString text;       // person "button": the button's text
     QString target;     // operator "mount": the table
     double amount = 0;  // operator "slide": metres; "turn": dial position
+    qint64 durationMs = -1; // operator "slide": how long it takes, clock ms; < 0: at the usual speed
     qint64 delayMs = 0; // clock milliseconds to wait before acting
 };
 

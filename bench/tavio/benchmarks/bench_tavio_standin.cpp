@@ -1,11 +1,13 @@
-// Prints what the Tavio stand-in costs: the time of a library call, and how
-// long a whole Tavio run with the automatic operator takes in clock time
+// Prints what the Tavio stand-in costs: the time of a library call, of a
+// look at the screen under the instrument (on the GUI thread, and from a
+// worker, which waits for the GUI thread), and how long a whole Tavio run with the automatic operator takes in clock time
 // and in real time at two clock speeds. No target; figures only.
 
 #include "AutomaticOperator.h"
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "RunController.h"
+#include "ScreenProbe.h"
 #include "TavioBench.h"
 #include "UloLibrary.h"
 #include "VirtualBus.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 using namespace Kalvex::Bench;
 using Ombrix::DeviceDriver::Ulo::UloLibrary;
@@ -88,6 +91,34 @@ int main(int argc, char** argv)
     const double status = MicrosecondsPerCall([&] { ulo.GetConnectionStatus(handle); });
     ulo.CloseDevice(handle);
     std::printf("Tavio stand-in: GetOption %.2f us/call, GetConnectionStatus %.2f us/call\n", option, status);
+
+    {
+        // A window of the emission dialog's size; the probe renders the
+        // aperture's square of it.
+        QWidget screen;
+        screen.resize(720, 570);
+        screen.show();
+        const QPoint centre = screen.geometry().center();
+        constexpr int looks = 500;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < looks; ++i)
+            ScreenProbe::Look(centre);
+        const double onGui = double(timer.nsecsElapsed()) / 1000.0 / looks;
+        double fromWorker = 0;
+        QEventLoop loop;
+        std::thread worker([&] {
+            QElapsedTimer workerTimer;
+            workerTimer.start();
+            for (int i = 0; i < looks; ++i)
+                ScreenProbe::Look(centre);
+            fromWorker = double(workerTimer.nsecsElapsed()) / 1000.0 / looks;
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        std::printf("Screen probe: a look takes %.1f us on the GUI thread, %.1f us from a worker\n", onGui, fromWorker);
+    }
 
     TavioBench::Instance().Operator().SetEnabled(true);
     for (double speed : {100.0, 1000.0}) {

@@ -70,6 +70,8 @@ inline void ResetBench()
     bench.Operator().SetEnabled(false);
     bench.Operator().SetReactionTime(AutomaticOperator::DefaultReactionMs);
     bench.Operator().SetSlide(AutomaticOperator::SlideDistance);
+    // A lost event or a flaky step must fail the test, not be retried away.
+    bench.Operator().SetRetries(false);
     UloLibrary& ulo = UloLibrary::Instance();
     ulo.RegisterDeviceEventHandler(nullptr, nullptr);
     for (const auto& tavio : bench.Instruments()) {

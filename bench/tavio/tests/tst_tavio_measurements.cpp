@@ -2,7 +2,9 @@
 // calibrations and their faults, white-tile spot readings, the screen
 // colours, raw sensor readings, ruler positions and the lamp restoration.
 
+#include "EmissionDialog.h"
 #include "EmissionTest.h"
+#include "ScreenProbe.h"
 #include "StandInFixture.h"
 #include "UloRawMeasurement.h"
 #include "UloTestNoise.h"
@@ -167,34 +169,81 @@ private slots:
         QCOMPARE(UloLibrary::Instance().GetTriStimulus(handle, values, 0), ULO_Result(ULO_ERR_NO_DATA_AVAILABLE));
     }
 
+    // The instrument measures what the program shows under it, at the
+    // moment it measures: the emission dialog's patch, the desktop beside
+    // the dialog, a frozen screen, or no screen at all.
     void screenColours_data()
     {
-        QTest::addColumn<TavioPlacement>("placement");
+        QTest::addColumn<QString>("where"); // "target", "beside", "tile", "hand"
         QTest::addColumn<TavioFault>("fault");
+        QTest::addColumn<bool>("colourChanges");
         QTest::addColumn<bool>("recognised");
-        QTest::newRow("on the screen") << TavioPlacement::Screen << TavioFault::LampDrift << true;
-        QTest::newRow("channels swapped") << TavioPlacement::Screen << TavioFault::EmissionChannelSwap << false;
-        QTest::newRow("left on the tile") << TavioPlacement::WhiteTile << TavioFault::LampDrift << false;
-        QTest::newRow("held in the room") << TavioPlacement::InHand << TavioFault::LampDrift << false;
+        const TavioFault none = TavioFault::LampDrift; // no effect on emission
+        QTest::newRow("on the target") << "target" << none << true << true;
+        QTest::newRow("channels swapped") << "target" << TavioFault::EmissionChannelSwap << true << false;
+        QTest::newRow("the dialog keeps its target") << "target" << none << false << false;
+        QTest::newRow("frozen screen") << "target" << TavioFault::FrozenScreen << true << false;
+        QTest::newRow("beside the dialog") << "beside" << none << true << false;
+        QTest::newRow("left on the tile") << "tile" << none << true << false;
+        QTest::newRow("held in the room") << "hand" << none << true << false;
     }
 
     void screenColours()
     {
-        QFETCH(TavioPlacement, placement);
+        QFETCH(QString, where);
         QFETCH(TavioFault, fault);
+        QFETCH(bool, colourChanges);
         QFETCH(bool, recognised);
         auto tavio = TavioBench::Instance().Instrument("tavio-e");
         tavio->SetFault(fault, true);
         const ULO_Handle handle = OpenedHandle("tavio-e");
         QVERIFY(SetModes(handle, "EmissionSpot", "Emission", "CIEXYZ"));
         QCOMPARE(UloLibrary::Instance().Calibrate(handle), ULO_Result(ULO_OK));
-        tavio->Place(placement);
+
+        EmissionDialog dialog(nullptr, EmissionDialog::TavioE);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (where == "target") {
+            tavio->Place(TavioPlacement::Screen);
+            QCOMPARE(tavio->ScreenPosition(), dialog.mapToGlobal(QRect(112, 161, 276, 276).center()));
+        } else if (where == "beside") {
+            tavio->HangOnScreen(dialog.geometry().topLeft() - QPoint(30, 30));
+        } else {
+            tavio->Place(where == "tile" ? TavioPlacement::WhiteTile : TavioPlacement::InHand);
+        }
 
         JudgeOnly test;
         EmissionTest judge(&test);
-        for (int i = 0; i < EmissionTest::ColorCount; ++i)
+        for (int i = 0; i < EmissionTest::ColorCount; ++i) {
+            QString user;
+            QString developer;
+            if (colourChanges)
+                dialog.AdjustColor(EmissionTest::ColorFor(i, user, developer));
             judge.AddMeasurement(Measure(handle));
+        }
         QCOMPARE(judge.Evaluate(), recognised);
+    }
+
+    // A colour shown reads as the light an sRGB screen gives off; nothing of
+    // the program under the aperture reads as the desktop.
+    void screenProbe()
+    {
+        QWidget window;
+        window.setGeometry(100, 100, 200, 100);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(255, 0, 0));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const ScreenProbe::View red = ScreenProbe::Look(window.geometry().center());
+        QCOMPARE(red.source, ScreenProbe::Source::Program);
+        QCOMPARE(red.colour, QColor(255, 0, 0));
+        const auto light = ScreenProbe::Emission(red.colour);
+        QVERIFY(qAbs(light[1] - (0.2126 * 120.0 + 0.25)) < 1e-9);
+        window.hide();
+        QCOMPARE(ScreenProbe::Look(QPoint(200, 150)).colour, ScreenProbe::DesktopColour());
+        QVERIFY(!ScreenProbe::FindTarget(SimulatedTavio::ScreenTargets()));
     }
 
     void rawSensorReadings_data()
@@ -227,6 +276,57 @@ private slots:
         const double dark = std::accumulate(readings[0].begin(), readings[0].end(), 0.0) / 134.0;
         QCOMPARE(dark > -300 && dark < 300, darkPasses);
         QCOMPARE(UloTestNoise::ElectronicNoise(readings) < 10.0, noisePasses);
+    }
+
+    // What boundary tests set is read back exactly, and what the program
+    // did is recorded with its clock time.
+    void exactQuantitiesForBoundaryTests()
+    {
+        auto tavio = TavioBench::Instance().Instrument("tavio-e");
+        const ULO_Handle handle = OpenedHandle("tavio-e");
+        tavio->SetOptionOverride("10004", "359999.5");
+        QCOMPARE(Option(handle, "10004"), QString("359999.5"));
+
+        tavio->SetReflectanceReadings({Lab{30.0, 0.1, -0.1}, Lab{30.25, 0.0, 0.0}});
+        QVERIFY(SetModes(handle, "ReflectanceSpot", "D50", "CIELab"));
+        QCOMPARE(UloLibrary::Instance().Calibrate(handle), ULO_Result(ULO_OK));
+        const qint64 before = Kalvex::Clock::Milliseconds();
+        QCOMPARE(Measure(handle), (std::vector<float>{30.0f, 0.1f, -0.1f}));
+        QCOMPARE(Measure(handle), (std::vector<float>{30.25f, 0.0f, 0.0f}));
+        QCOMPARE(Measure(handle), (std::vector<float>{30.25f, 0.0f, 0.0f}));
+        const auto triggers = tavio->Triggers();
+        QCOMPARE(triggers.size(), size_t(3));
+        QVERIFY(triggers[0].atMs >= before);
+        QVERIFY(triggers[1].atMs - triggers[0].atMs >= SimulatedTavio::MeasurementMs);
+        QCOMPARE(triggers[2].mode, QString("ReflectanceSpot"));
+
+        const std::vector<int32_t> low(134, 10);
+        const std::vector<int32_t> high(134, 30);
+        tavio->SetRawReadings({low, high});
+        QCOMPARE(ReadSensorSamples(handle), low);
+        QCOMPARE(ReadSensorSamples(handle), high);
+        QCOMPARE(ReadSensorSamples(handle), low);
+
+        const std::vector<float> ruler{0.0f, 0.2f, 0.0f};
+        tavio->SetRulerPositions(ruler);
+        tavio->PressButton();
+        std::vector<float> positions;
+        QCOMPARE(ReadRulerPositions(handle, 0.01f, positions), ULO_Result(ULO_OK));
+        QCOMPARE(positions, ruler);
+
+        tavio->SetPressAfterWait(30000);
+        EventRecorder recorder;
+        recorder.Register();
+        QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
+        QCOMPARE(tavio->WaitStarts().size(), size_t(1));
+        QVERIFY(Kalvex::Clock::Milliseconds() - tavio->WaitStarts().front() >= 30000);
+        // Every press gives its positions, once.
+        QCOMPARE(ReadRulerPositions(handle, 0.01f, positions), ULO_Result(ULO_OK));
+        QCOMPARE(ReadRulerPositions(handle, 0.01f, positions), ULO_Result(ULO_ERR_BUTTON_NOT_PRESSED));
+
+        tavio->ClearOverrides();
+        QVERIFY(tavio->Triggers().empty());
+        QVERIFY(Option(handle, "10004") != "359999.5");
     }
 
     void rulerPositions_data()

@@ -1,6 +1,7 @@
 // The automatic operator: what it does with the instrument when the program
 // waits, and how it answers dialogs.
 
+#include "EmissionDialog.h"
 #include "EmissionTest.h"
 #include "PromptResponder.h"
 #include "StandInFixture.h"
@@ -70,14 +71,29 @@ private slots:
         QCOMPARE(tavio->Placement(), TavioPlacement::WhiteTile);
     }
 
-    // A program that began listening just after the press missed it.
+    // A program that began listening just after the press missed it: with
+    // retries the operator presses again, without them a lost press stays lost.
+    void pressesAgainWhileTheProgramStillWaits_data()
+    {
+        QTest::addColumn<bool>("retries");
+        QTest::newRow("retries") << true;
+        QTest::newRow("no retries") << false;
+    }
+
     void pressesAgainWhileTheProgramStillWaits()
     {
+        QFETCH(bool, retries);
+        TavioBench::Instance().Operator().SetRetries(retries);
         const ULO_Handle handle = OpenedHandle("tavio-e");
         EventRecorder recorder;
         recorder.Register();
         QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
         const size_t mark = recorder.Mark();
+        if (!retries) {
+            const qint64 twice = 2 * (AutomaticOperator::RetryMs + SimulatedTavio::ButtonPressMs);
+            QVERIFY(!recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, mark, int(Kalvex::Clock::ToRealMs(twice))));
+            return;
+        }
         QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, mark));
         // Once the program stops waiting, nobody presses any more.
         UloLibrary::Instance().RegisterDeviceEventHandler(nullptr, nullptr);
@@ -118,25 +134,35 @@ private slots:
         QCOMPARE(UloLibrary::Instance().Calibrate(handle), ULO_Result(ULO_OK));
     }
 
-    void hangsOnTheScreenForTheEmissionMeasurement()
+    void hangsOnTheTargetForTheEmissionMeasurement()
     {
         UloLibrary& ulo = UloLibrary::Instance();
         const ULO_Handle handle = OpenedHandle("tavio-e");
         // As the emission test does: no success indication, emission mode,
-        // calibration on the tile, then wait for Continue or the button.
+        // calibration on the tile, the dialog with its target, then wait for
+        // Continue or the button.
         QCOMPARE(ulo.SetGlobalOption("OnMeasurementSuccessNoLedIndication", "1"), ULO_Result(ULO_OK));
         QCOMPARE(ulo.SetOption(handle, "MeasurementMode", "EmissionSpot"), ULO_Result(ULO_OK));
         QCOMPARE(ulo.Calibrate(handle), ULO_Result(ULO_OK));
         ulo.SetOption(handle, "ColorSpaceDescription.Type", "CIEXYZ");
+        EmissionDialog dialog(nullptr, EmissionDialog::TavioE);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         EventRecorder recorder;
         recorder.Register();
-        QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
+        // The operator looks at the screen on the GUI thread: keep it turning.
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, 0, 0), EventTimeoutMs);
         ulo.RegisterDeviceEventHandler(nullptr, nullptr);
-        QCOMPARE(TavioBench::Instance().Instrument("tavio-e")->Placement(), TavioPlacement::Screen);
+        const auto tavio = TavioBench::Instance().Instrument("tavio-e");
+        QCOMPARE(tavio->Placement(), TavioPlacement::Screen);
+        QCOMPARE(tavio->ScreenPosition(), dialog.mapToGlobal(QRect(112, 161, 276, 276).center()));
 
         JudgeOnly test;
         EmissionTest judge(&test);
         for (int i = 0; i < EmissionTest::ColorCount; ++i) {
+            QString user;
+            QString developer;
+            dialog.AdjustColor(EmissionTest::ColorFor(i, user, developer));
             std::vector<float> xyz(3);
             QCOMPARE(ulo.TriggerMeasurement(handle), ULO_Result(ULO_OK));
             QCOMPARE(ulo.GetTriStimulus(handle, xyz.data(), 0), ULO_Result(ULO_OK));
@@ -159,9 +185,22 @@ private slots:
         QVERIFY(*high - *low > 0.2f && *high - *low < 1.0f);
     }
 
+    // A repeat offer is taken twice with retries, never without them.
+    void answersMessageBoxes_data()
+    {
+        QTest::addColumn<bool>("retries");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("retries") << true << QStringList({"yes", "yes", "no"});
+        QTest::newRow("no retries") << false << QStringList({"no", "no", "no"});
+    }
+
     void answersMessageBoxes()
     {
-        QMessageBox box(QMessageBox::Question, "Test failed", "Repeat the noise test?",
+        QFETCH(bool, retries);
+        QFETCH(QStringList, expected);
+        TavioBench::Instance().Operator().SetRetries(retries);
+        // A question of its own per row: the responder counts answers by text.
+        QMessageBox box(QMessageBox::Question, "Test failed", retries ? "Repeat the noise test?" : "Repeat it?",
                         QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         QStringList answers;
@@ -170,7 +209,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), EventTimeoutMs);
             answers << (box.clickedButton() == box.button(QMessageBox::Yes) ? "yes" : "no");
         }
-        QCOMPARE(answers, QStringList({"yes", "yes", "no"}));
+        QCOMPARE(answers, expected);
 
         QMessageBox ok(QMessageBox::Warning, "Instrument corrupted", "Please contact Ombrix.", QMessageBox::Ok);
         ok.open();

@@ -48,6 +48,11 @@ private slots:
         QTest::newRow("swapped channels fail the emission test")
             << "tavio-e" << QList<TavioFault>{TavioFault::EmissionChannelSwap} << Kalvex::Failed
             << QStringList{"Emission: Fail"};
+        // The instrument measures the screen: colours that never change
+        // under it cannot pass, whatever the program believes it shows.
+        QTest::newRow("a frozen screen fails the emission test")
+            << "tavio-e" << QList<TavioFault>{TavioFault::FrozenScreen} << Kalvex::Failed
+            << QStringList{"Emission: Fail"};
         QTest::newRow("in use fails the open test")
             << "tavio-c" << QList<TavioFault>{TavioFault::InUse} << Kalvex::Failed
             << QStringList{"is in use by another application - 51", "Inspection: "};

@@ -24,6 +24,7 @@ private slots:
           "start": { "device": "GantroWithTavio" },
           "rules": [
             { "when": { "shown": "press" }, "do": [ { "operator": "press", "delay": 200 }, { "person": "continue" } ] },
+            { "when": { "shown": "ruler" }, "do": [ { "operator": "slide", "distance": 0.4, "duration": 0.09 } ] },
             { "when": { "after": 5000 }, "do": [ { "operator": "unplug", "instrument": "t" } ], "times": 0 } ] })";
         QString error;
         const auto scenario = ParseScenario(json, "s.json", &error);
@@ -34,11 +35,13 @@ private slots:
         QCOMPARE(scenario->instruments.size(), size_t(2));
         QCOMPARE(scenario->instruments[1].table, QString("g"));
         QCOMPARE(scenario->instruments[1].faults, QStringList{"weak lamp"});
-        QCOMPARE(scenario->rules.size(), size_t(2));
+        QCOMPARE(scenario->rules.size(), size_t(3));
         QCOMPARE(scenario->rules[0].actions[0].delayMs, qint64(200));
         QCOMPARE(scenario->rules[0].actions[1].actor, Action::Actor::Person);
-        QCOMPARE(scenario->rules[1].trigger.kind, Trigger::Kind::After);
-        QCOMPARE(scenario->rules[1].times, 0);
+        QCOMPARE(scenario->rules[0].actions[0].durationMs, qint64(-1));
+        QCOMPARE(scenario->rules[1].actions[0].durationMs, qint64(90));
+        QCOMPARE(scenario->rules[2].trigger.kind, Trigger::Kind::After);
+        QCOMPARE(scenario->rules[2].times, 0);
     }
 
     void mistakesNameThePlaceAndTheReason_data()
@@ -64,6 +67,12 @@ private slots:
         QTest::newRow("button without text")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"button"}]}]})")
             << "s.json: rules[0].do[0].text: is missing";
+        QTest::newRow("duration of a press")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"operator":"press","duration":1}]}]})")
+            << "s.json: rules[0].do[0].duration: is only for slide";
+        QTest::newRow("slide without time")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"operator":"slide","duration":0}]}]})")
+            << "s.json: rules[0].do[0].duration: must be at least 0.001";
         QTest::newRow("negative delay")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"ok","delay":-1}]}]})")
             << "s.json: rules[0].do[0].delay: must be at least 0";
