@@ -177,6 +177,7 @@ void ScenarioRunner::CheckScreen()
             picturedText.insert(dialog, text);
             SavePicture(dialog, dialogPicture.value(dialog));
             firedForText.remove(dialog);
+            dialogUsedUp.remove(dialog);
             dialogAnswered.remove(dialog);
             dialogShownAt.insert(dialog, now);
         }
