@@ -155,6 +155,12 @@ void ScenarioRunner::CheckScreen()
 {
     const qint64 now = Clock::Milliseconds();
     const QList<QDialog*> dialogs = Screen::VisibleDialogs();
+    // A dialog hidden and shown again (a question asked once more) is read
+    // afresh, as if its text were new.
+    for (QDialog* known : picturedText.keys()) {
+        if (!dialogs.contains(known))
+            picturedText.remove(known);
+    }
     for (QDialog* dialog : dialogs) {
         if (!dialogShownAt.contains(dialog)) {
             dialogShownAt.insert(dialog, now);
