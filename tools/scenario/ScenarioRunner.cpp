@@ -239,9 +239,9 @@ bool ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)
     if (rule.times > 0 && count >= rule.times)
         return false;
     ++count;
-    qCInfo(lcScenario) << "rule" << rule.place << "fires";
-    QPointer<QDialog> dialog = shownDialog;
     const qint64 firedAt = SinceStart();
+    qCInfo(lcScenario).noquote() << QString("rule %1 fires at %2 ms").arg(rule.place).arg(firedAt);
+    QPointer<QDialog> dialog = shownDialog;
     for (const Action& action : rule.actions) {
         if (action.delayMs > 0)
             AtClockTime(firedAt + action.delayMs, [this, action, dialog] { Act(action, dialog); });
