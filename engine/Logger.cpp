@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
@@ -48,7 +49,10 @@ bool Logger::Write(QIODevice* device)
     if (!device || !device->open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const QByteArray bytes = ReportText().toUtf8();
-    const bool written = device->write(bytes) == bytes.size();
+    bool written = device->write(bytes) == bytes.size();
+    // A file's write goes into a buffer and fails only when flushed.
+    if (auto* file = qobject_cast<QFileDevice*>(device); file && (!file->flush() || file->error() != QFileDevice::NoError))
+        written = false;
     if (auto* saveFile = qobject_cast<QSaveFile*>(device)) {
         if (!written) {
             saveFile->cancelWriting();
