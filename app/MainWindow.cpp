@@ -616,14 +616,21 @@ void MainWindow::SaveLogFile()
     dialog->open(this, SLOT(SaveLogFile(QString)));
 }
 
+bool MainWindow::SaveReport(const QString& fileName, QString* error)
+{
+    if (!logger.Save(fileName, error))
+        return false;
+    // Only a folder that took a report is offered again.
+    QSettings().setValue(SavePath, QFileInfo(fileName).absolutePath());
+    return true;
+}
+
 void MainWindow::SaveLogFile(const QString& fileName)
 {
-    if (!fileName.isEmpty())
-        QSettings().setValue(SavePath, QFileInfo(fileName).absolutePath());
     if (fileName.isNull())
         return;
     QString error;
-    if (!logger.Save(fileName, &error)) {
+    if (!SaveReport(fileName, &error)) {
         // The log stays unsaved, and a close that waited for it stays off.
         exitAfterSave = false;
         auto* box = new OmMessageBox(this, tr("The report could not be saved"),

@@ -39,6 +39,9 @@ public:
     bool IsRunning() const { return running; }
     DeviceManager* Manager() const { return deviceManager; }
     const Logger& Report() const { return logger; }
+    // Writes the report to fileName without asking anything; a saved report's
+    // folder becomes the one the next save proposes. On failure error says why.
+    bool SaveReport(const QString& fileName, QString* error);
     // The run set-up, whose signals tools and tests may follow.
     RunController& Runs() { return runs; }
 

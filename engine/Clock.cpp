@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -16,13 +17,30 @@
 
 namespace Kalvex {
 
+Q_LOGGING_CATEGORY(lcClock, "kalvex.clock")
+
 namespace {
 
-double InitialSpeed()
+constexpr char kSpeedVariable[] = "KALVEX_CLOCK_SPEED";
+
+// The speed the environment asks for, 1 (real time) when it asks for none
+// or for one that is refused.
+double EnvironmentSpeed(bool* fromEnvironment)
 {
-    bool ok = false;
-    const double speed = qEnvironmentVariable("KALVEX_CLOCK_SPEED").toDouble(&ok);
-    return ok && speed > 0 && std::isfinite(speed) ? speed : 1.0;
+    *fromEnvironment = false;
+    if (qEnvironmentVariableIsEmpty(kSpeedVariable))
+        return 1.0;
+    const QString text = qEnvironmentVariable(kSpeedVariable);
+    QString why;
+    const std::optional<double> speed = Clock::ParseEnvironmentSpeed(text, &why);
+    if (!speed) {
+        qCWarning(lcClock).noquote() << QString("%1=\"%2\" ignored: %3; the clock runs at real time")
+                                            .arg(kSpeedVariable, text, why);
+        return 1.0;
+    }
+    *fromEnvironment = true;
+    qCInfo(lcClock) << kSpeedVariable << "sets the clock speed to" << *speed;
+    return *speed;
 }
 
 // Clock time is kept continuous across speed changes: the origin of the
@@ -33,10 +51,18 @@ struct ClockState
     QElapsedTimer real;
     qint64 segmentRealMs = 0;
     double segmentClockMs = 0;
-    double speed = InitialSpeed();
+    bool speedFromEnvironment = false; //!< The speed is KALVEX_CLOCK_SPEED's, not SetSpeed's.
+    double speed = EnvironmentSpeed(&speedFromEnvironment);
     boost::posix_time::ptime startLocal = boost::posix_time::microsec_clock::local_time();
 
     ClockState() { real.start(); }
+
+    void SetSpeedLocked(double factor)
+    {
+        segmentClockMs = ClockMsLocked();
+        segmentRealMs = real.elapsed();
+        speed = factor;
+    }
 
     double ClockMsLocked() const
     {
@@ -58,9 +84,49 @@ void Clock::SetSpeed(double factor)
         return;
     ClockState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.segmentClockMs = s.ClockMsLocked();
-    s.segmentRealMs = s.real.elapsed();
-    s.speed = factor;
+    s.SetSpeedLocked(factor);
+    s.speedFromEnvironment = false;
+}
+
+std::optional<double> Clock::ParseEnvironmentSpeed(const QString& text, QString* why)
+{
+    bool ok = false;
+    const double speed = text.trimmed().toDouble(&ok);
+    QString problem;
+    if (!ok || !std::isfinite(speed))
+        problem = "not a finite number";
+    else if (speed < kSlowestEnvironmentSpeed || speed > kFastestEnvironmentSpeed)
+        problem = QString("outside the range %1 to %2").arg(kSlowestEnvironmentSpeed).arg(kFastestEnvironmentSpeed);
+    if (problem.isEmpty())
+        return speed;
+    if (why)
+        *why = problem;
+    return std::nullopt;
+}
+
+void Clock::ApplyEnvironment()
+{
+    bool fromEnvironment = false;
+    const double speed = EnvironmentSpeed(&fromEnvironment);
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.SetSpeedLocked(speed);
+    s.speedFromEnvironment = fromEnvironment;
+}
+
+void Clock::RealInstrumentLibraryLoaded(const QString& library)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.speedFromEnvironment)
+        return;
+    s.speedFromEnvironment = false;
+    if (s.speed == 1.0)
+        return;
+    qCWarning(lcClock).noquote() << QString("%1 ignored: %2 is not a stand-in of the virtual bench and drives a real "
+                                            "instrument, so the clock runs at real time")
+                                        .arg(kSpeedVariable, library);
+    s.SetSpeedLocked(1.0);
 }
 
 double Clock::Speed()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <optional>
 
 class QMutex;
 class QSemaphore;
@@ -20,6 +23,23 @@ public:
     // The environment variable KALVEX_CLOCK_SPEED sets the initial value.
     static void SetSpeed(double factor);
     static double Speed();
+
+    // The speeds KALVEX_CLOCK_SPEED may ask for: from real time to a factor
+    // at which a ten-minute pause still lasts 60 real milliseconds.
+    static constexpr double kSlowestEnvironmentSpeed = 1;
+    static constexpr double kFastestEnvironmentSpeed = 10000;
+    // Reads a speed as KALVEX_CLOCK_SPEED gives it; nothing, and why, when it
+    // is not a finite number within the range above.
+    static std::optional<double> ParseEnvironmentSpeed(const QString& text, QString* why = nullptr);
+    // Takes the speed from KALVEX_CLOCK_SPEED again (as at start-up): a
+    // refused value leaves real time and a line in the log (kalvex.clock).
+    static void ApplyEnvironment();
+
+    // An instrument library that is not one of the bench's stand-ins was
+    // loaded: it talks to a real instrument, whose time the clock cannot
+    // hasten, so a speed taken from the environment gives way to real time
+    // (with a line in the log). A speed set with SetSpeed stays.
+    static void RealInstrumentLibraryLoaded(const QString& library);
 
     static void Sleep(qint64 ms);
     // Waits at most ms clock milliseconds (negative: forever); false on time-out.

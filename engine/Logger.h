@@ -27,7 +27,9 @@ public:
     // opened or written, in which case the log stays unsaved.
     bool Write(QIODevice* device);
     // Writes the report to fileName through a temporary file that replaces
-    // the target only when complete. On failure errorText says why.
+    // the target only when complete; only a regular file (or a new one) is
+    // replaced. On failure errorText says why, the log stays unsaved and
+    // whatever stood at fileName is left as it was.
     bool Save(const QString& fileName, QString* errorText = nullptr);
 
     // The file name offered for saving: title (or the window title when
@@ -39,6 +41,8 @@ public slots:
     void Reset();
 
 private:
+    bool SaveReport(const QString& fileName, const QByteArray& bytes, QString* errorText) const;
+
     bool saved = true;
     QString userText;
     QString developerText;

@@ -1,5 +1,7 @@
 #include "RuntimeLibrary.h"
 
+#include "Clock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -19,7 +21,14 @@ RuntimeLibrary::RuntimeLibrary(const QString& baseName) : baseName(baseName)
     for (const QString& candidate : candidates) {
         library.setFileName(candidate);
         if (library.load()) {
-            qCInfo(lcRuntimeLibrary) << "loaded" << library.fileName();
+            // The bench's stand-ins carry a marker; any other library drives
+            // real instruments, which keep real time.
+            using Marker = int (*)();
+            const auto marker = reinterpret_cast<Marker>(library.resolve("KalvexStandIn"));
+            standIn = marker && marker() == 1;
+            qCInfo(lcRuntimeLibrary) << "loaded" << library.fileName() << (standIn ? "(stand-in of the virtual bench)" : "");
+            if (!standIn)
+                Clock::RealInstrumentLibraryLoaded(library.fileName());
             return;
         }
         lastError = library.errorString();

@@ -16,6 +16,9 @@ public:
 
     bool IsLoaded() const { return library.isLoaded(); }
     QString BaseName() const { return baseName; }
+    // Whether it is one of the virtual bench's stand-ins (it exports
+    // KalvexStandIn()) rather than a library that drives real instruments.
+    bool IsStandIn() const { return standIn; }
     // Why the library is not available ("library not found: ..."); empty when loaded.
     QString ErrorText() const { return errorText; }
 
@@ -30,6 +33,7 @@ private:
     QString baseName;
     QLibrary library;
     QString errorText;
+    bool standIn = false;
 };
 
 } // namespace Kalvex

@@ -286,11 +286,13 @@ private slots:
         error->accept();
         QVERIFY(window->isVisible());
         QVERIFY(!window->Report().IsSaved());
+        QVERIFY(QSettings().value("savePath").toString() != folder); // never offered again
 
         // The next save, from the menu, does not close the window either.
         window->SaveLogFile(dir.filePath("report.log"));
         QVERIFY(window->isVisible());
         QVERIFY(window->Report().IsSaved());
+        QCOMPARE(QSettings().value("savePath").toString(), QFileInfo(dir.filePath("report.log")).absolutePath());
     }
 
     void closingDuringARunIsRefused()

@@ -177,6 +177,17 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>Logger</name>
+    <message>
+        <source>No file name was given.</source>
+        <translation>No file name was given.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>This application performs a functionality check of your Ombrix Ulo color measurement instrument.</source>

@@ -14,7 +14,11 @@ class ClockTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { Clock::SetSpeed(1.0); }
+    void cleanup()
+    {
+        qunsetenv("KALVEX_CLOCK_SPEED");
+        Clock::SetSpeed(1.0);
+    }
 
     void speedShortensWaitsAndAdvancesClockTime()
     {
@@ -43,6 +47,54 @@ private slots:
         QVERIFY(Clock::Milliseconds() >= fast);
         Clock::SetSpeed(-3.0); // ignored
         QCOMPARE(Clock::Speed(), 1.0);
+    }
+
+    void environmentSpeedIsAFiniteNumberInRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected"); // 0: refused, real time
+        QTest::newRow("typical") << "200" << 200.0;
+        QTest::newRow("real time") << "1" << 1.0;
+        QTest::newRow("fastest") << "10000" << 10000.0;
+        QTest::newRow("blanks around") << " 50 " << 50.0;
+        QTest::newRow("not a number") << "abc" << 0.0;
+        QTest::newRow("negative") << "-5" << 0.0;
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("slower than real time") << "0.5" << 0.0;
+        QTest::newRow("too fast") << "10001" << 0.0;
+        QTest::newRow("nan") << "nan" << 0.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("tiny") << "1e-300" << 0.0;
+        QTest::newRow("huge") << "1e308" << 0.0;
+    }
+
+    void environmentSpeedIsAFiniteNumberInRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(Clock::ParseEnvironmentSpeed(text).value_or(0.0), expected);
+
+        Clock::SetSpeed(300.0);
+        qputenv("KALVEX_CLOCK_SPEED", text.toUtf8());
+        if (expected == 0.0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KALVEX_CLOCK_SPEED=\".*\" ignored: "));
+        Clock::ApplyEnvironment();
+        QCOMPARE(Clock::Speed(), expected == 0.0 ? 1.0 : expected);
+    }
+
+    void realInstrumentLibraryTurnsAnEnvironmentSpeedIntoRealTime()
+    {
+        qputenv("KALVEX_CLOCK_SPEED", "500");
+        Clock::ApplyEnvironment();
+        QCOMPARE(Clock::Speed(), 500.0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KALVEX_CLOCK_SPEED ignored: libTavio.so is not a stand-in"));
+        Clock::RealInstrumentLibraryLoaded("libTavio.so");
+        QCOMPARE(Clock::Speed(), 1.0);
+
+        // Tests set their speed themselves and keep it.
+        Clock::SetSpeed(400.0);
+        Clock::RealInstrumentLibraryLoaded("libTavio.so");
+        QCOMPARE(Clock::Speed(), 400.0);
     }
 };
 

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 class LoggerTest : public QObject
 {
     Q_OBJECT
@@ -87,6 +91,67 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (writable)
             QSKIP("running as a user who may write anywhere (root); the unwritable case cannot be staged");
+    }
+
+    void onlyARegularFileIsReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a pipe") << "link";
+    }
+
+    void onlyARegularFileIsReplaced()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QFile::link(pipe, dir.filePath("link")));
+
+        Logger logger;
+        logger.Add("user", "developer");
+        QString error;
+        QVERIFY(!logger.Save(dir.filePath(kind), &error));
+        QCOMPARE(error, QString("It is not a regular file."));
+        QVERIFY(!logger.IsSaved());
+        struct stat node;
+        QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &node), 0);
+        QVERIFY(S_ISFIFO(node.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 3);
+    }
+
+    void fullDiskSaysWhyAndKeepsTheEarlierReport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.log");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier report");
+        old.close();
+
+        Logger logger;
+        logger.Add(QString(64 * 1024, 'u'), "developer");
+        // A file size limit fails the write as a full disk does, with a reason.
+        rlimit before;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool savedAll = logger.Save(path, &error);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(!savedAll);
+        QCOMPARE(error, qt_error_string(EFBIG));
+        QVERIFY(!logger.IsSaved());
+        QFile check(path);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("earlier report"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void proposedFileName_data()

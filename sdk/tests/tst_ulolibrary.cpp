@@ -1,6 +1,8 @@
 // The run-time binding of the spectrophotometer and table libraries: a
 // missing library or entry point fails cleanly and says why.
 
+#include "Clock.h"
+#include "RuntimeLibrary.h"
 #include "UloLibrary.h"
 
 #include <QtTest>
@@ -21,6 +23,19 @@ class UloLibraryTest : public QObject
     Q_OBJECT
 
 private slots:
+    void onlyTheBenchsStandInsMayHastenTheClock()
+    {
+        qputenv("KALVEX_CLOCK_SPEED", "200");
+        Kalvex::Clock::ApplyEnvironment();
+        QVERIFY(Kalvex::RuntimeLibrary("Tavio").IsStandIn());
+        QCOMPARE(Kalvex::Clock::Speed(), 200.0);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KALVEX_CLOCK_SPEED ignored: .*FakeTavio"));
+        QVERIFY(!Kalvex::RuntimeLibrary("FakeTavio").IsStandIn());
+        QCOMPARE(Kalvex::Clock::Speed(), 1.0);
+        qunsetenv("KALVEX_CLOCK_SPEED");
+    }
+
     void missingLibrariesFailEveryCall()
     {
         UloLibrary::ReloadForTesting("NoSuchTavio", "NoSuchGantro");

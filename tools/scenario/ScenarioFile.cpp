@@ -1,9 +1,13 @@
 #include "ScenarioFile.h"
 
+#include "BenchConfiguration.h"
+#include "BenchOperator.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -50,6 +54,14 @@ public:
         if (value.toDouble() < minimum)
             throw ParseError{Place(key), QString("must be at least %1").arg(minimum)};
         return value.toDouble();
+    }
+
+    double Number(const QString& key, double fallback, double minimum, double maximum, const QString& why = QString()) const
+    {
+        const double number = Number(key, fallback, minimum);
+        if (number > maximum)
+            throw ParseError{Place(key), QString("must be at most %1%2").arg(qint64(maximum)).arg(why)};
+        return number;
     }
 
     bool Bool(const QString& key, bool fallback) const
@@ -109,7 +121,8 @@ const QStringList kInstrumentTypes{"Tavio", "Vistro", "Gantro", "Dialto", "Rolvo
 
 BenchInstrument ReadInstrument(const ObjectReader& r)
 {
-    r.OnlyKeys({"id", "type", "serial", "revision", "table", "plugged", "faults", "properties"});
+    // The keys of a bench file's instruments, and the bench's fault switches.
+    r.OnlyKeys({"id", "type", "serial", "revision", "table", "connected", "faults"});
     BenchInstrument instrument;
     instrument.id = r.String("id", QString(), true);
     instrument.type = r.String("type", QString(), true);
@@ -118,25 +131,34 @@ BenchInstrument ReadInstrument(const ObjectReader& r)
     instrument.serial = r.String("serial");
     instrument.revision = r.String("revision");
     instrument.table = r.String("table");
-    instrument.plugged = r.Bool("plugged", true);
+    instrument.plugged = r.Bool("connected", true);
     const QJsonArray faults = r.Array("faults");
     for (int i = 0; i < faults.size(); ++i) {
         if (!faults.at(i).isString())
             throw ParseError{QString("%1[%2]").arg(r.Place("faults")).arg(i), "must be a text"};
         instrument.faults << faults.at(i).toString();
     }
-    instrument.properties = r.Object("properties").Raw();
     return instrument;
 }
 
-Trigger ReadTrigger(const ObjectReader& r)
+// Clock milliseconds up to the time limit: later, nothing can act.
+qint64 ReadClockMs(const ObjectReader& r, const QString& key, double timeLimitSeconds)
 {
-    r.OnlyKeys({"shown", "log", "after"});
-    const int kinds = int(r.Has("shown")) + int(r.Has("log")) + int(r.Has("after"));
+    return qint64(r.Number(key, 0, 0, timeLimitSeconds * 1000, " (the time limit, in milliseconds)"));
+}
+
+Trigger ReadTrigger(const ObjectReader& r, double timeLimitSeconds)
+{
+    r.OnlyKeys({"shown", "log", "after", "chosen"});
+    const int kinds = int(r.Has("shown")) + int(r.Has("log")) + int(r.Has("after")) + int(r.Has("chosen"));
     if (kinds != 1)
-        throw ParseError{r.Place(""), "needs exactly one of shown, log or after"};
+        throw ParseError{r.Place(""), "needs exactly one of shown, log, after or chosen"};
     Trigger trigger;
-    if (r.Has("shown")) {
+    if (r.Has("chosen")) {
+        if (!r.Bool("chosen", false))
+            throw ParseError{r.Place("chosen"), "must be true"};
+        trigger.kind = Trigger::Kind::Chosen;
+    } else if (r.Has("shown")) {
         trigger.kind = Trigger::Kind::Shown;
         trigger.text = r.String("shown");
     } else if (r.Has("log")) {
@@ -144,12 +166,12 @@ Trigger ReadTrigger(const ObjectReader& r)
         trigger.text = r.String("log");
     } else {
         trigger.kind = Trigger::Kind::After;
-        trigger.afterMs = qint64(r.Number("after", 0, 0));
+        trigger.afterMs = ReadClockMs(r, "after", timeLimitSeconds);
     }
     return trigger;
 }
 
-Action ReadAction(const ObjectReader& r)
+Action ReadAction(const ObjectReader& r, double timeLimitSeconds)
 {
     r.OnlyKeys({"operator", "person", "instrument", "text", "table", "distance", "duration", "position", "delay"});
     Action action;
@@ -169,7 +191,7 @@ Action ReadAction(const ObjectReader& r)
     action.text = r.String("text");
     action.target = r.String("table");
     action.amount = r.Number(action.verb == "turn" ? "position" : "distance", 0, -1e9);
-    action.delayMs = qint64(r.Number("delay", 0, 0));
+    action.delayMs = ReadClockMs(r, "delay", timeLimitSeconds);
     if (r.Has("duration")) {
         if (action.verb != "slide")
             throw ParseError{r.Place("duration"), "is only for slide"};
@@ -192,13 +214,32 @@ StartCommand ReadStart(const ObjectReader& r)
         return start;
     }
     start.deviceType = r.String("device");
-    start.position = int(r.Number("position", -1, -1));
+    if (r.Has("device") && !StartDeviceTypes().contains(start.deviceType))
+        throw ParseError{r.Place("device"), "'" + start.deviceType + "' is not one of " + StartDeviceTypes().join(", ")};
+    start.position = r.Has("position") ? int(r.Number("position", 0, 0, 99)) : -1;
     start.service = r.String("service");
+    if (r.Has("service") && !StartServices().contains(start.service))
+        throw ParseError{r.Place("service"), "'" + start.service + "' is not one of " + StartServices().join(", ")};
     if (!start.service.isEmpty())
         start.kind = StartCommand::Kind::Service;
     if (start.deviceType.isEmpty() && start.position < 0)
         throw ParseError{r.Place(""), "needs the device type (device) or its position in the list (position)"};
     return start;
+}
+
+// The bench judges the instruments as it judges a bench file (mounts,
+// tables); its findings are reported at their place in the scenario.
+void CheckBench(const Scenario& scenario)
+{
+    QString error;
+    Bench::BenchConfiguration::Parse(BenchOperator::BenchFile(scenario), QString(), &error);
+    if (error.isEmpty())
+        return;
+    static const QRegularExpression finding("^Bench file : (instruments\\[\\d+\\][^:]*): (.*)\\. The bench starts empty\\.$");
+    const QRegularExpressionMatch match = finding.match(error);
+    if (match.hasMatch())
+        throw ParseError{"bench." + match.captured(1), match.captured(2)};
+    throw ParseError{"bench.instruments", error};
 }
 
 Scenario Read(const QJsonObject& root, const QString& fileName)
@@ -208,8 +249,9 @@ Scenario Read(const QJsonObject& root, const QString& fileName)
     Scenario scenario;
     scenario.fileName = fileName;
     scenario.name = r.String("name");
-    scenario.timeLimitSeconds = r.Number("timeLimitSeconds", 600, 1);
-    scenario.speed = r.Number("speed", 0, 0);
+    scenario.timeLimitSeconds = r.Number("timeLimitSeconds", 600, 1, kLongestTimeLimitSeconds);
+    if (r.Has("speed"))
+        scenario.speed = r.Number("speed", kDefaultSpeed, kSlowestSpeed, kFastestSpeed, " (faster, the program's waits outrun the player)");
 
     const ObjectReader settings = r.Object("settings");
     settings.OnlyKeys({"language", "savePath"});
@@ -238,15 +280,16 @@ Scenario Read(const QJsonObject& root, const QString& fileName)
         Rule parsed;
         parsed.place = rule.Place("");
         parsed.place.chop(1);
-        parsed.trigger = ReadTrigger(rule.Object("when", true));
-        parsed.times = int(rule.Number("times", 1, 0));
+        parsed.trigger = ReadTrigger(rule.Object("when", true), scenario.timeLimitSeconds);
+        parsed.times = int(rule.Number("times", 1, 0, kMostTimes));
         const QJsonArray actions = rule.Array("do");
         if (actions.isEmpty())
             throw ParseError{rule.Place("do"), "needs at least one action"};
         for (int k = 0; k < actions.size(); ++k)
-            parsed.actions.push_back(ReadAction(ObjectReader::Element(actions, k, rule.Place("do"))));
+            parsed.actions.push_back(ReadAction(ObjectReader::Element(actions, k, rule.Place("do")), scenario.timeLimitSeconds));
         scenario.rules.push_back(parsed);
     }
+    CheckBench(scenario);
     return scenario;
 }
 
@@ -265,6 +308,19 @@ const QStringList& OperatorVerbs()
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug"};
     return verbs;
+}
+
+const QStringList& StartDeviceTypes()
+{
+    static const QStringList types{"Tavio", "Vistro", "Gantro", "GantroWithTavio", "Dialto", "Rolvo", "Lumeno"};
+    return types;
+}
+
+const QStringList& StartServices()
+{
+    static const QStringList services{"StartGantroWhiteTransfer", "StartTavioLongTermLampTest",
+                                      "StartEmergencyRestoreTavio"};
+    return services;
 }
 
 const QStringList& PersonVerbs()

@@ -17,15 +17,16 @@ struct BenchInstrument
     QString serial;
     QString revision;
     QString table; // id of the Gantro it is mounted on
-    bool plugged = true;
+    bool plugged = true; // "connected", as in bench files
     QStringList faults;
-    QJsonObject properties; // further properties, handed to the instrument as they stand
 };
 
 // When a rule fires.
 struct Trigger
 {
-    enum class Kind { Shown, Log, After };
+    // Chosen: the player has chosen the instrument to start and not yet
+    // started it (actions without a delay happen before the start).
+    enum class Kind { Shown, Log, After, Chosen };
     Kind kind = Kind::Shown;
     QString text;     // Shown, Log: contained text (case-sensitive)
     qint64 afterMs = 0; // After: clock milliseconds since the start
@@ -62,12 +63,26 @@ struct StartCommand
     QString service;    // "StartGantroWhiteTransfer", "StartTavioLongTermLampTest", "StartEmergencyRestoreTavio"
 };
 
+// Limits of what a scenario may ask for. The time limit (clock time) covers
+// the longest run Kalvex knows with room to spare; rule delays and times
+// past it could never act.
+constexpr double kLongestTimeLimitSeconds = 7 * 24 * 3600;
+constexpr int kMostTimes = 10000;
+// Speeds: 200 is fast, yet the shortest wait a run judges by (the button
+// time-out, 30 s) still lasts 150 ms real. Above the fastest speed the
+// program's waits of a few seconds shrink to a few real milliseconds, fewer
+// than the screen needs to be looked at, and a run no longer follows the
+// scenario.
+constexpr double kDefaultSpeed = 200;
+constexpr double kSlowestSpeed = 1;
+constexpr double kFastestSpeed = 1000;
+
 struct Scenario
 {
     QString name;
     QString fileName;
     double timeLimitSeconds = 600; // in clock time
-    double speed = 0;              // 0: as fast as the scenario allows
+    double speed = 0;              // 0: none given (the player's default)
     QString language = "en";
     QString savePath;
     bool automaticOperator = false;
@@ -79,6 +94,9 @@ struct Scenario
 // The instrument and person actions the player knows.
 const QStringList& OperatorVerbs();
 const QStringList& PersonVerbs();
+// What a scenario can start: device types of the list and Service commands.
+const QStringList& StartDeviceTypes();
+const QStringList& StartServices();
 
 // Reads a scenario. On failure returns nothing and sets error to a message
 // naming the file, the place in it and the reason.

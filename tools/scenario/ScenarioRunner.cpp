@@ -36,11 +36,6 @@ ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, Ins
     // shortest-lived dialog of a fast run is seen.
     screenTimer.setInterval(int(qBound<qint64>(qint64(1), Clock::ToRealMs(kScreenCheckClockMs), qint64(50))));
     connect(&screenTimer, &QTimer::timeout, this, &ScenarioRunner::CheckScreen);
-    timeLimit.setSingleShot(true);
-    connect(&timeLimit, &QTimer::timeout, this, [this] {
-        Finish(ExitTimeLimit, QString("%1: the time limit of %2 s ran out").arg(this->scenario.fileName)
-                                  .arg(this->scenario.timeLimitSeconds));
-    });
     connect(&window.Runs(), &RunController::log, this, &ScenarioRunner::LogLine);
     connect(&window.Runs(), &RunController::finished, this,
             [this](Kalvex::TestExitStatus status, const QString&) { RunFinished(status); });
@@ -49,17 +44,54 @@ ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, Ins
 void ScenarioRunner::Start()
 {
     stallMeter.Start();
-    timeLimit.start(int(Clock::ToRealMs(qint64(scenario.timeLimitSeconds * 1000))));
+    startClockMs = Clock::Milliseconds();
+    AtClockTime(qint64(scenario.timeLimitSeconds * 1000), [this] {
+        Finish(ExitTimeLimit, QString("%1: the time limit of %2 s ran out").arg(scenario.fileName)
+                                  .arg(scenario.timeLimitSeconds));
+    });
     screenTimer.start();
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Rule& rule = scenario.rules[size_t(i)];
         if (rule.trigger.kind == Trigger::Kind::After)
-            QTimer::singleShot(int(Clock::ToRealMs(rule.trigger.afterMs)), this, [this, i] { Fire(i, nullptr); });
+            AtClockTime(rule.trigger.afterMs, [this, i] { Fire(i, nullptr); });
     }
     if (scenario.start.kind == StartCommand::Kind::None)
         return;
     connect(window.Manager(), &DeviceManager::DeviceEvent, this, &ScenarioRunner::StartWhenDeviceListed);
     StartWhenDeviceListed();
+}
+
+qint64 ScenarioRunner::SinceStart() const
+{
+    return Clock::Milliseconds() - startClockMs;
+}
+
+void ScenarioRunner::AtClockTime(qint64 dueClockMs, std::function<void()> what)
+{
+    // A precise timer for the real time that is left, checked against the
+    // clock when it fires: a coarse timer may be 5 % late, which at a high
+    // speed is minutes of the instrument's time.
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    auto arm = [this, timer, dueClockMs] {
+        const qint64 left = dueClockMs - SinceStart();
+        if (left <= 0)
+            return false;
+        // At most an hour of real time per wait, so that the interval fits.
+        timer->start(int(qMin<qint64>(Clock::ToRealMs(left), 3600 * 1000)));
+        return true;
+    };
+    connect(timer, &QTimer::timeout, this, [timer, arm, what] {
+        if (arm())
+            return;
+        timer->deleteLater();
+        what();
+    });
+    if (!arm()) {
+        timer->deleteLater();
+        QTimer::singleShot(0, this, what);
+    }
 }
 
 QString ScenarioRunner::UnderTest() const
@@ -95,6 +127,14 @@ void ScenarioRunner::StartWhenDeviceListed()
     started = true;
     const int type = chosen->type;
     const QString path = chosen->usbPath;
+    // What happens between choosing and starting (the instrument unplugged)
+    // is done before the start, so that such a run is the same every time.
+    for (int i = 0; i < int(scenario.rules.size()); ++i) {
+        if (scenario.rules[size_t(i)].trigger.kind == Trigger::Kind::Chosen)
+            Fire(i, nullptr);
+    }
+    if (finished)
+        return;
     qCInfo(lcScenario) << "starting" << scenario.start.deviceType << path;
     if (scenario.start.kind == StartCommand::Kind::Service)
         window.SetupTestThread(scenario.start.service.toLatin1().constData(), path);
@@ -115,12 +155,20 @@ void ScenarioRunner::CheckScreen()
 {
     const qint64 now = Clock::Milliseconds();
     const QList<QDialog*> dialogs = Screen::VisibleDialogs();
+    // A dialog hidden and shown again (a question asked once more) is read
+    // afresh, as if its text were new.
+    for (QDialog* known : picturedText.keys()) {
+        if (!dialogs.contains(known))
+            picturedText.remove(known);
+    }
     for (QDialog* dialog : dialogs) {
         if (!dialogShownAt.contains(dialog)) {
             dialogShownAt.insert(dialog, now);
             dialogPicture.insert(dialog, QString("dialog-%1").arg(dialogPicture.size() + shownBefore + 1, 2, 10, QChar('0')));
             connect(dialog, &QObject::destroyed, this, [this, dialog] {
                 dialogShownAt.remove(dialog);
+                firedForText.remove(dialog);
+                dialogUsedUp.remove(dialog);
                 dialogAnswered.remove(dialog);
                 dialogPicture.remove(dialog);
                 picturedText.remove(dialog);
@@ -129,22 +177,40 @@ void ScenarioRunner::CheckScreen()
         }
         const QString text = Screen::TextOf(dialog);
         // Pictured again whenever it says something new, so the picture
-        // shows the dialog as the person last read it.
+        // shows the dialog as the person last read it. Something new also
+        // wants an answer of its own.
         if (picturedText.value(dialog) != text) {
             picturedText.insert(dialog, text);
             SavePicture(dialog, dialogPicture.value(dialog));
+            firedForText.remove(dialog);
+            dialogUsedUp.remove(dialog);
+            dialogAnswered.remove(dialog);
+            dialogShownAt.insert(dialog, now);
         }
+        QStringList usedUp;
         for (int i = 0; i < int(scenario.rules.size()); ++i) {
             const Rule& rule = scenario.rules[size_t(i)];
-            if (rule.trigger.kind == Trigger::Kind::Shown && text.contains(rule.trigger.text)) {
+            if (rule.trigger.kind != Trigger::Kind::Shown || !text.contains(rule.trigger.text))
+                continue;
+            // Once for each time the text is shown, not at every look.
+            QSet<int>& firedHere = firedForText[dialog];
+            if (firedHere.contains(i))
+                continue;
+            firedHere.insert(i);
+            if (Fire(i, dialog))
                 dialogAnswered[dialog] = true;
-                Fire(i, dialog);
-            }
+            else
+                usedUp << QString("%1 has fired its %2 time(s)").arg(rule.place).arg(rule.times);
+            if (finished)
+                return;
         }
+        if (!usedUp.isEmpty())
+            dialogUsedUp.insert(dialog, usedUp.join("; "));
         if (!dialogAnswered.value(dialog) && !scenario.automaticOperator
             && now - dialogShownAt.value(dialog) > kUnansweredMs) {
-            Finish(ExitUnrunnable, QString("%1: no rule answers what the program shows: \"%2\"")
-                                       .arg(scenario.fileName, text.simplified()));
+            const QString why = dialogUsedUp.value(dialog);
+            Finish(ExitUnrunnable, QString("%1: no rule answers what the program shows: \"%2\"%3")
+                                       .arg(scenario.fileName, text.simplified(), why.isEmpty() ? "" : " (" + why + ")"));
             return;
         }
     }
@@ -164,23 +230,25 @@ void ScenarioRunner::SaveWindowPicture(const QString& name)
     SavePicture(&window, name);
 }
 
-void ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)
+bool ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)
 {
     if (finished)
-        return;
+        return false;
     const Rule& rule = scenario.rules[size_t(ruleIndex)];
     int& count = fired[size_t(ruleIndex)];
     if (rule.times > 0 && count >= rule.times)
-        return;
+        return false;
     ++count;
-    qCInfo(lcScenario) << "rule" << rule.place << "fires";
+    const qint64 firedAt = SinceStart();
+    qCInfo(lcScenario).noquote() << QString("rule %1 fires at %2 ms").arg(rule.place).arg(firedAt);
     QPointer<QDialog> dialog = shownDialog;
     for (const Action& action : rule.actions) {
         if (action.delayMs > 0)
-            QTimer::singleShot(int(Clock::ToRealMs(action.delayMs)), this, [this, action, dialog] { Act(action, dialog); });
+            AtClockTime(firedAt + action.delayMs, [this, action, dialog] { Act(action, dialog); });
         else
             Act(action, dialog);
     }
+    return true;
 }
 
 void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
@@ -245,7 +313,6 @@ void ScenarioRunner::Finish(int exitCode, const QString& message)
         return;
     finished = true;
     screenTimer.stop();
-    timeLimit.stop();
     stallMeter.Stop();
     emit Done(exitCode, message);
 }

@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
+
+#include <functional>
 
 class MainWindow;
 class QDialog;
@@ -56,7 +59,12 @@ private:
     void LogLine(const QString& user, const QString& developer);
     void CheckScreen();
     void SavePicture(QWidget* widget, const QString& name);
-    void Fire(int ruleIndex, QDialog* shownDialog);
+    // Calls what once the clock reads dueClockMs (clock milliseconds since
+    // the start), never before: a timer of the real clock is only near.
+    void AtClockTime(qint64 dueClockMs, std::function<void()> what);
+    qint64 SinceStart() const;
+    // False when the rule has used up its times.
+    bool Fire(int ruleIndex, QDialog* shownDialog);
     void Act(const Action& action, QPointer<QDialog> dialog);
     void Finish(int exitCode, const QString& message);
     void RunFinished(Kalvex::TestExitStatus status);
@@ -67,12 +75,14 @@ private:
     InstrumentOperator& bench;
     GuiStallMeter stallMeter;
     QTimer screenTimer;
-    QTimer timeLimit;
+    qint64 startClockMs = 0;
     std::vector<int> fired;                  // per rule
     QHash<QDialog*, qint64> dialogShownAt;   // clock ms when first seen
     QHash<QDialog*, bool> dialogAnswered;
     QHash<QDialog*, QString> dialogPicture; // file name stem, and the text last pictured
     QHash<QDialog*, QString> picturedText;
+    QHash<QDialog*, QSet<int>> firedForText;
+    QHash<QDialog*, QString> dialogUsedUp; // rules for its text that had no times left // shown rules that fired for the dialog's present text
     int shownBefore = 0; // dialogs seen and gone
     QString pictureFolder;
     QStringList pictures;

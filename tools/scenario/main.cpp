@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -40,16 +41,28 @@ struct Options
     QString pictures;
 };
 
-// Fast, yet with room for a busy machine: the shortest wait a run
-// judges by (the button time-out, 30 s) still lasts 150 ms real.
-constexpr double kFastestSpeed = 200.0;
-
 void Usage()
 {
     std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n");
 }
 
-bool ParseArguments(int argc, char* argv[], Options& options)
+// A speed the player can follow, or nothing and why.
+bool ReadSpeed(const QString& text, double* speed, QString* why)
+{
+    bool ok = false;
+    *speed = text.toDouble(&ok);
+    if (!ok || !std::isfinite(*speed) || *speed < kSlowestSpeed)
+        *why = QString("--speed %1: the speed must be a number from %2 to %3").arg(text).arg(kSlowestSpeed).arg(kFastestSpeed);
+    else if (*speed > kFastestSpeed)
+        *why = QString("--speed %1: the fastest speed is %2; faster, the program's waits of a few seconds pass in "
+                       "less real time than the player needs to see and answer its dialogs")
+                   .arg(text).arg(kFastestSpeed);
+    return why->isEmpty();
+}
+
+// Paths of the command line are the caller's: they are made absolute here,
+// before the program makes its own folder the current one.
+bool ParseArguments(int argc, char* argv[], Options& options, QString* why)
 {
     if (argc < 3 || QString(argv[1]) != "run")
         return false;
@@ -57,14 +70,12 @@ bool ParseArguments(int argc, char* argv[], Options& options)
     for (int i = 3; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == "--report" && i + 1 < argc) {
-            options.report = QString::fromLocal8Bit(argv[++i]);
+            options.report = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (argument == "--speed" && i + 1 < argc) {
-            bool ok = false;
-            options.speed = QString(argv[++i]).toDouble(&ok);
-            if (!ok || options.speed <= 0)
+            if (!ReadSpeed(QString::fromLocal8Bit(argv[++i]), &options.speed, why))
                 return false;
         } else if (argument == "--pictures" && i + 1 < argc) {
-            options.pictures = QString::fromLocal8Bit(argv[++i]);
+            options.pictures = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (argument == "--masked") {
             options.masked = true;
         } else {
@@ -95,14 +106,24 @@ void WhenNoRunIsLeft(MainWindow& window, std::function<void()> then)
 int main(int argc, char* argv[])
 {
     Options options;
-    if (!ParseArguments(argc, argv, options)) {
-        Usage();
+    QString argumentError;
+    if (!ParseArguments(argc, argv, options, &argumentError)) {
+        if (argumentError.isEmpty())
+            Usage();
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(argumentError));
         return ExitUnrunnable;
     }
     QString error;
     const auto scenario = LoadScenario(options.file, &error);
     if (!scenario) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
+        return ExitUnrunnable;
+    }
+
+    if (!options.pictures.isEmpty() && !QDir().mkpath(options.pictures)) {
+        std::fprintf(stderr, "%s: the folder for pictures cannot be made: %s\n", qPrintable(options.file),
+                     qPrintable(options.pictures));
         return ExitUnrunnable;
     }
 
@@ -120,7 +141,7 @@ int main(int argc, char* argv[])
         }
         qputenv("KALVEX_BENCH_FILE", bench.fileName().toLocal8Bit());
     }
-    const double speed = options.speed > 0 ? options.speed : scenario->speed > 0 ? scenario->speed : kFastestSpeed;
+    const double speed = options.speed > 0 ? options.speed : scenario->speed > 0 ? scenario->speed : kDefaultSpeed;
     Kalvex::Clock::SetSpeed(speed);
     {
         QSettings settings(home.filePath("config/Ombrix/Kalvex.conf"), QSettings::IniFormat);
@@ -153,17 +174,29 @@ int main(int argc, char* argv[])
             runner->SaveWindowPicture("main-window-after");
             pictures = runner->Pictures();
             WhenNoRunIsLeft(window, [&] {
-                // Saved through the program's own path; without --report into
-                // the run's temporary folder, so that closing has nothing to ask.
-                const bool keep = !options.report.isEmpty() && exitCode <= ExitAbort;
-                window.SaveLogFile(keep ? QFileInfo(options.report).absoluteFilePath() : home.filePath("report.log"));
+                // Saved through the program's own path. A report that cannot
+                // be saved where asked ends the scenario as unrunnable; the
+                // log then goes into the run's temporary folder, like a run
+                // without --report, so that closing has nothing to ask.
+                bool kept = false;
+                if (!options.report.isEmpty() && exitCode <= ExitAbort) {
+                    QString saveError;
+                    kept = window.SaveReport(options.report, &saveError);
+                    if (!kept) {
+                        message = QString("%1: the report cannot be saved as %2: %3 (the run ended: %4)")
+                                      .arg(options.file, options.report, saveError, message);
+                        exitCode = ExitUnrunnable;
+                    }
+                }
+                if (!kept)
+                    window.SaveReport(home.filePath("report.log"), nullptr);
                 const QString report = window.Report().ReportText();
                 std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
         });
-        if (!options.pictures.isEmpty() && QDir().mkpath(options.pictures)) {
+        if (!options.pictures.isEmpty()) {
             runner->KeepPictures(options.pictures);
             runner->SaveWindowPicture("main-window-before");
         }

@@ -63,7 +63,7 @@ private slots:
             << "s.json: rules[0].do[0].person: 'dance' is not one of";
         QTest::newRow("two triggers")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a","log":"b"},"do":[{"person":"ok"}]}]})")
-            << "needs exactly one of shown, log or after";
+            << "needs exactly one of shown, log, after or chosen";
         QTest::newRow("button without text")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"button"}]}]})")
             << "s.json: rules[0].do[0].text: is missing";
@@ -76,6 +76,56 @@ private slots:
         QTest::newRow("negative delay")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"ok","delay":-1}]}]})")
             << "s.json: rules[0].do[0].delay: must be at least 0";
+        QTest::newRow("key of no bench file")
+            << QByteArray(R"({"start":{"device":"Tavio"},"bench":{"instruments":[{"id":"x","type":"Tavio","properties":{}}]}})")
+            << "s.json: bench.instruments[0].properties: is not a known key";
+        QTest::newRow("the bench's check names the scenario")
+            << QByteArray(R"({"start":{"device":"Tavio"},"bench":{"instruments":[{"id":"d","type":"Dialto"},{"id":"t","type":"Tavio","table":"d"}]}})")
+            << "s.json: bench.instruments[1].table: ";
+        QTest::newRow("unknown device type")
+            << QByteArray(R"({"start":{"device":"Tavo"}})") << "s.json: start.device: 'Tavo' is not one of";
+        QTest::newRow("unknown service")
+            << QByteArray(R"({"start":{"device":"Tavio","service":"StartLampTest"}})")
+            << "s.json: start.service: 'StartLampTest' is not one of";
+        QTest::newRow("chosen must be true")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"chosen":false},"do":[{"operator":"unplug"}]}]})")
+            << "s.json: rules[0].when.chosen: must be true";
+    }
+
+    void numbersStayInRange_data()
+    {
+        // A scenario with one number set; "@" is replaced by the value.
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString limit = R"({"timeLimitSeconds":@,"start":{"device":"Tavio"}})";
+        const QString after = R"({"timeLimitSeconds":3600,"start":{"device":"Tavio"},"rules":[{"when":{"after":@},"do":[{"person":"ok"}]}]})";
+        const QString delay = R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"ok","delay":@}]}]})";
+        const QString times = R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"a"},"do":[{"person":"ok"}],"times":@}]})";
+        const QString speed = R"({"speed":@,"start":{"device":"Tavio"}})";
+        QTest::newRow("time limit of a week") << limit << "604800" << "";
+        QTest::newRow("time limit that would wrap") << limit << "2147484" << "timeLimitSeconds: must be at most 604800";
+        QTest::newRow("time limit zero") << limit << "0" << "timeLimitSeconds: must be at least 1";
+        QTest::newRow("after at the time limit") << after << "3600000" << "";
+        QTest::newRow("after 2^31 ms") << after << "2147483648" << "rules[0].when.after: must be at most 3600000";
+        QTest::newRow("delay past the default limit") << delay << "600001" << "rules[0].do[0].delay: must be at most 600000";
+        QTest::newRow("times huge") << times << "1e12" << "rules[0].times: must be at most 10000";
+        QTest::newRow("speed 1000") << speed << "1000" << "";
+        QTest::newRow("speed too fast") << speed << "30000" << "speed: must be at most 1000";
+        QTest::newRow("speed below real time") << speed << "0.5" << "speed: must be at least 1";
+    }
+
+    void numbersStayInRange()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QString error;
+        const auto scenario = ParseScenario(QString(json).replace("@", value).toUtf8(), "s.json", &error);
+        if (message.isEmpty())
+            QVERIFY2(scenario, qPrintable(error));
+        else
+            QVERIFY2(!scenario && error.contains("s.json: " + message), qPrintable(error));
     }
 
     void mistakesNameThePlaceAndTheReason()
