@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Installation.h"
 #include "Languages.h"
 #include "MainWindow.h"
 #include "Version.h"
@@ -64,8 +65,9 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
     QCoreApplication::setApplicationName("Kalvex");
     QCoreApplication::setApplicationVersion(ApplicationVersion());
     try {
-        // Pictures, translations and help pages are found beside the program.
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        // Pictures, translations and help pages are found relative to the
+        // current folder: beside the program, or installed in share/kalvex.
+        QDir::setCurrent(Installation::DataDirectory());
         QTranslator translator;
         Languages::SelectAtStartup(translator);
         QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));
