@@ -96,6 +96,9 @@ MainWindow::MainWindow()
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       runs(this)
 {
+    // The dialogs of a run show their pictures without decoding them then;
+    // decoding starts now, beside the window's own construction.
+    PictureCache::Preload();
     deviceManager = new DeviceManager(this);
     CreateActions();
     CreateMenus();
@@ -120,8 +123,6 @@ MainWindow::MainWindow()
     QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
     QMetaObject::invokeMethod(this, "Autovane", Qt::QueuedConnection, Q_ARG(bool, false));
     QMetaObject::invokeMethod(deviceManager, "StartListening", Qt::QueuedConnection);
-    // The dialogs of a run show their pictures without decoding them then.
-    QMetaObject::invokeMethod(this, [] { PictureCache::Preload(); }, Qt::QueuedConnection);
 }
 
 MainWindow::~MainWindow() = default;

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace PictureCache {
 
@@ -68,11 +73,22 @@ void Preload()
     decoded.preloadStarted = true;
     decoded.preloadRunning = true;
     const QDir folder(QDir::current().absoluteFilePath("Images"));
-    QStringList paths;
+    QStringList found;
     for (const QString& file : folder.entryList({"*.png", "*.jpg"}, QDir::Files))
-        paths << folder.absoluteFilePath(file);
-    QThreadPool::globalInstance()->start([paths] {
+        found << folder.absoluteFilePath(file);
+    QThreadPool::globalInstance()->start([found] {
         Decoded& shared = Shared();
+        // Largest first (the headers tell): the backgrounds cost the most
+        // when a dialog has to decode one itself.
+        std::vector<std::pair<qint64, QString>> bySize;
+        for (const QString& path : found) {
+            const QSize size = QImageReader(path).size();
+            bySize.emplace_back(-qint64(size.width()) * size.height(), path);
+        }
+        std::sort(bySize.begin(), bySize.end());
+        QStringList paths;
+        for (const auto& entry : bySize)
+            paths << entry.second;
         for (const QString& path : paths) {
             {
                 QMutexLocker lock(&shared.mutex);
@@ -83,6 +99,7 @@ void Preload()
             QMutexLocker lock(&shared.mutex);
             shared.images.insert(path, image);
         }
+        qCDebug(lcDialogs) << "preloaded" << paths.size() << "pictures";
         QMutexLocker lock(&shared.mutex);
         shared.preloadRunning = false;
         shared.preloadDone.wakeAll();
@@ -115,6 +132,7 @@ QPixmap Picture(const QString& name)
         }
     }
     if (!known) {
+        qCDebug(lcDialogs) << "decoding on demand:" << path;
         image = Decode(path);
         QMutexLocker lock(&decoded.mutex);
         decoded.images.insert(path, image);
