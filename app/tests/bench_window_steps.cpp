@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "InstrumentFamilies.h"
 #include "MainWindow.h"
+#include "PictureCache.h"
 #include "SingleTest.h"
 #include "TestSuite.h"
 
@@ -70,6 +71,8 @@ private slots:
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Start-up work (the dialogs' pictures) is not a step's cost.
+        PictureCache::WaitForPreload();
         auto* view = window.findChild<QTextEdit*>("logView");
         QVERIFY(view);
 
