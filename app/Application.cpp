@@ -1,6 +1,8 @@
 #include "Application.h"
 
+#include "Installation.h"
 #include "Languages.h"
+#include "PictureCache.h"
 #include "MainWindow.h"
 #include "Version.h"
 
@@ -78,8 +80,11 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
     QCoreApplication::setApplicationName("Kalvex");
     QCoreApplication::setApplicationVersion(ApplicationVersion());
     try {
-        // Pictures, translations and help pages are found beside the program.
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        // Pictures, translations and help pages are found relative to the
+        // current folder: beside the program, or installed in share/kalvex.
+        QDir::setCurrent(Installation::DataDirectory());
+        // The pictures of the guided dialogs decode while the splash shows.
+        PictureCache::Preload();
         QTranslator translator;
         Languages::SelectAtStartup(translator);
         QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));

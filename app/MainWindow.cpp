@@ -10,6 +10,7 @@
 #include "Languages.h"
 #include "OmBitmapButton.h"
 #include "OmMessageBox.h"
+#include "PictureCache.h"
 #include "ServiceGestures.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 
 using Kalvex::SettingsKey::Language;
@@ -41,6 +43,8 @@ const QColor kPanelColor(229, 229, 227);
 const QColor kPanelText(0, 54, 136);
 constexpr int kProgressRange = 1000;
 constexpr int kMinimumDevicesForScrollBar = 4;
+// How often the log view and the bars follow a run: about one screen frame.
+constexpr int kFrameMs = 16;
 
 // A rectangle from the picture's inclusive left, top, right and bottom.
 QRect Span(int left, int top, int right, int bottom)
@@ -92,6 +96,9 @@ MainWindow::MainWindow()
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       runs(this)
 {
+    // The dialogs of a run show their pictures without decoding them then;
+    // decoding starts now, beside the window's own construction.
+    PictureCache::Preload();
     deviceManager = new DeviceManager(this);
     CreateActions();
     CreateMenus();
@@ -303,14 +310,21 @@ void MainWindow::CreateLayout()
     logView->setReadOnly(true);
     logView->setFrameStyle(QFrame::NoFrame);
     SetPanelColors(logView);
+
+    frame = new QTimer(this);
+    frame->setSingleShot(true);
+    frame->setInterval(kFrameMs);
+    connect(frame, &QTimer::timeout, this, &MainWindow::ShowFrame);
 }
 
 void MainWindow::ConnectRuns()
 {
-    connect(&runs, &RunController::progressOverallValue, overallBar, &QProgressBar::setValue);
-    connect(&runs, &RunController::progressSingleValue, singleBar, &QProgressBar::setValue);
-    connect(&runs, &RunController::progressOverallMaximum, overallBar, &QProgressBar::setMaximum);
-    connect(&runs, &RunController::progressSingleMaximum, singleBar, &QProgressBar::setMaximum);
+    connect(&runs, &RunController::progressOverallValue, this, [this](int v) { QueueBarChange(overallBar, false, v); });
+    connect(&runs, &RunController::progressSingleValue, this, [this](int v) { QueueBarChange(singleBar, false, v); });
+    connect(&runs, &RunController::progressOverallMaximum, this,
+            [this](int m) { QueueBarChange(overallBar, true, m); });
+    connect(&runs, &RunController::progressSingleMaximum, this,
+            [this](int m) { QueueBarChange(singleBar, true, m); });
     connect(&runs, &RunController::suiteName, this, &MainWindow::setSuiteName);
     connect(&runs, &RunController::singleStepName, singleLabel, &QLabel::setText);
     connect(&runs, &RunController::log, this, &MainWindow::Log);
@@ -369,6 +383,8 @@ void MainWindow::LanguageChange()
 
 void MainWindow::ResetProgress()
 {
+    // What the run sent before comes first; the reset has the last word.
+    ShowFrame();
     overallLabel->setText(tr("Overall test"));
     singleLabel->setText(tr("Single test"));
     for (QProgressBar* bar : {overallBar, singleBar}) {
@@ -380,6 +396,8 @@ void MainWindow::ResetProgress()
 void MainWindow::ShowWelcome(bool withText)
 {
     if (withText) {
+        frame->stop();
+        barChanges.clear();
         logView->setPlainText(WelcomeText());
         shownLogLength = -1;
     }
@@ -569,23 +587,60 @@ void MainWindow::setSuiteName(QString xUser, QString xDeveloper)
 
 void MainWindow::Log(QString xUser, QString xDeveloper)
 {
-    const qsizetype before = logger.UserText().size();
+    // The report takes every text at once; the view catches up with the
+    // next frame, so a burst of steps costs one layout and one scroll.
     logger.Add(xUser, xDeveloper);
+    if (!frame->isActive())
+        frame->start();
+}
+
+void MainWindow::QueueBarChange(QProgressBar* bar, bool maximum, int value)
+{
+    barChanges.push_back({bar, maximum, value});
+    if (!frame->isActive())
+        frame->start();
+}
+
+void MainWindow::ShowFrame()
+{
+    frame->stop();
+    // Replayed in order (a value outside the range of its time stays
+    // ignored), with one paint per bar afterwards instead of one per value.
+    if (!barChanges.empty()) {
+        for (QProgressBar* bar : {overallBar, singleBar})
+            bar->setUpdatesEnabled(false);
+        for (const BarChange& change : barChanges) {
+            if (change.maximum)
+                change.bar->setMaximum(change.value);
+            else
+                change.bar->setValue(change.value);
+        }
+        barChanges.clear();
+        for (QProgressBar* bar : {overallBar, singleBar})
+            bar->setUpdatesEnabled(true);
+    }
+
+    const QString text = logger.UserText();
+    // A new run shows the earlier log until its own first line.
+    if (text.isEmpty() || shownLogLength == text.size())
+        return;
     // Appending keeps long runs cheap; the view is rebuilt only when it
     // shows something other than this log.
-    if (shownLogLength == before) {
+    if (shownLogLength >= 0 && shownLogLength < text.size()) {
         logView->moveCursor(QTextCursor::End);
-        logView->insertPlainText(xUser);
+        logView->insertPlainText(text.mid(shownLogLength));
     } else {
-        logView->setPlainText(logger.UserText());
+        logView->setPlainText(text);
     }
-    shownLogLength = logger.UserText().size();
+    shownLogLength = text.size();
     logView->moveCursor(QTextCursor::End);
     logView->ensureCursorVisible();
 }
 
 void MainWindow::TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle)
 {
+    // The closing line shows together with the result.
+    ShowFrame();
     const QString picture = xStatus == Kalvex::Passed ? "Images/TestPass.png" : "Images/TestFail.png";
     resultPicture->setPixmap(QPixmap(QDir::current().absoluteFilePath(picture)));
     ResetProgress();
@@ -650,6 +705,8 @@ bool MainWindow::event(QEvent* event)
         return QMainWindow::event(event);
     }
     if (event->type() == QEvent::Type(StopRequestEvent)) {
+        // The busy bars below stay until the run ends.
+        ShowFrame();
         emit Abort();
         if (running) {
             statusLabel->setText(tr("Aborting..."));

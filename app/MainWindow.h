@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <optional>
+#include <vector>
 
 class DeviceListWidget;
 class OmBitmapButton;
@@ -18,6 +19,7 @@ class QMenu;
 class QProgressBar;
 class QScrollArea;
 class QTextEdit;
+class QTimer;
 class QTranslator;
 
 // The program's only top-level window: a background picture with the device
@@ -97,6 +99,11 @@ private:
     void ConnectRuns();
     void FitToMenuBar();
     void ResetProgress();
+    // Brings the log view up to the logger's user text and the progress
+    // bars up to the run's last values. A run's texts and values arrive far
+    // faster than anyone reads; the window follows once per frame.
+    void ShowFrame();
+    void QueueBarChange(QProgressBar* bar, bool maximum, int value);
     void ShowWelcome(bool withText);
     void SetRunningCommands(bool isRunning);
     void RevealService();
@@ -147,5 +154,14 @@ private:
     // How much of the logger's user text the log view shows; -1 while it
     // shows something else (the welcome text, an earlier run).
     qsizetype shownLogLength = -1;
+    // Runs while the log view or the bars lag behind the run.
+    QTimer* frame = nullptr;
+    struct BarChange
+    {
+        QProgressBar* bar;
+        bool maximum;
+        int value;
+    };
+    std::vector<BarChange> barChanges;
     DeviceManager* deviceManager = nullptr;
 };

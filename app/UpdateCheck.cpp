@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "AppSettings.h"
+#include "Installation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,9 @@ const AutovaneIcon* ApplicationIcon()
 
 } // namespace
 
-const char* const UpdateCheck::DefaultAddress = "https://updates.ombrix.com/kalvex/latest.json";
+// This build knows no update service of its own: without the setting the
+// library gets no address, and contacts nobody.
+const char* const UpdateCheck::DefaultAddress = "";
 
 QByteArray UpdateCheck::Address(const QString& setting)
 {
@@ -43,17 +46,25 @@ QByteArray UpdateCheck::Address(const QString& setting)
     return address;
 }
 
-UpdateCheck::UpdateCheck(const QString& libraryPath)
-    : library(libraryPath.isEmpty() ? QCoreApplication::applicationDirPath() + "/Autovane" : libraryPath)
-{
-}
+UpdateCheck::UpdateCheck(const QString& libraryPath) : libraryPath(libraryPath) {}
 
 bool UpdateCheck::Load()
 {
     if (loadTried)
         return initialize && checkForUpdates;
     loadTried = true;
-    if (!library.load()) {
+    // The maker's library where it is installed, else the one that comes
+    // with the program (beside its libraries).
+    const QStringList candidates = libraryPath.isEmpty()
+                                       ? QStringList{"Autovane", Kalvex::Installation::LibraryDirectory() + "/Autovane"}
+                                       : QStringList{libraryPath};
+    bool loaded = false;
+    for (const QString& candidate : candidates) {
+        library.setFileName(candidate);
+        if ((loaded = library.load()))
+            break;
+    }
+    if (!loaded) {
         qCInfo(lcApp) << "No update check:" << library.errorString();
         return false;
     }

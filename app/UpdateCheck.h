@@ -9,17 +9,19 @@
 
 class QWidget;
 
-// The update check through the update library Autovane, loaded on first use
-// from libAutovane.so beside the program. Without the library (or one of
+// The update check through the update library Autovane, loaded on first use:
+// the maker's libAutovane.so where it is installed, else the one beside the
+// program's libraries. Without the library (or one of
 // its entry points) there is no check and no error. The library works in
 // the background; Run never waits for the service.
 class UpdateCheck
 {
 public:
-    // The built-in address of the update service.
+    // The built-in address of the update service: none. An installer or an
+    // administrator names the service in the setting "UpdateServer".
     static const char* const DefaultAddress;
     // The address to use for the setting "UpdateServer": the setting, or
-    // the default when it is empty or 10240 bytes and longer.
+    // the default (no address) when it is empty or 10240 bytes and longer.
     static QByteArray Address(const QString& setting);
 
     explicit UpdateCheck(const QString& libraryPath = QString());
@@ -33,6 +35,7 @@ public:
 private:
     bool Load();
 
+    QString libraryPath;
     QLibrary library;
     bool loadTried = false;
     AutovaneInitializeFunction initialize = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLibrary>
@@ -20,6 +21,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace Kalvex {
 namespace Bench {
@@ -200,11 +203,14 @@ void BenchPanel::Refresh()
 
 namespace {
 
-// The instrument modules of the bench beside the program. They stay loaded;
-// a stand-in instrument library linking one later shares it.
+// The instrument modules of the bench beside the bench library. They stay
+// loaded; a stand-in instrument library linking one later shares it.
 void LoadInstrumentModules()
 {
-    const QDir directory(QCoreApplication::applicationDirPath());
+    Dl_info info{};
+    const QDir directory(dladdr(reinterpret_cast<void*>(&LoadInstrumentModules), &info) && info.dli_fname
+                             ? QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
+                             : QCoreApplication::applicationDirPath());
     for (const QString& file : directory.entryList({"libKalvexBench?*.so"}, QDir::Files)) {
         QLibrary module(directory.filePath(file));
         if (!module.load())

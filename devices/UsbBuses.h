@@ -27,7 +27,8 @@ std::string DevicePathOf(udev_device* device);
 namespace VirtualBus {
 // The bench's bus table, or null where no bench library can be loaded. The
 // library is looked for once: KALVEX_BENCH_LIBRARY names it ("none" turns
-// the virtual bus off), by default libKalvexBench.so beside this library.
+// the virtual bus off), by default libKalvexBench.so beside this library or
+// in bench/ below it.
 const KalvexVirtualBusInterface* Interface();
 std::vector<BusDevice> PresentDevices();
 } // namespace VirtualBus

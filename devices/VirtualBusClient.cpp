@@ -1,5 +1,6 @@
 // Finds the virtual bus of the instrument bench at run time. The bench is an
-// optional library beside the program; without it the virtual bus is empty.
+// optional library (beside the program, or the kalvex-bench package);
+// without it the virtual bus is empty.
 
 #include "DevicesLog.h"
 #include "UsbBuses.h"
@@ -8,21 +9,29 @@
 #include <QtGlobal>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <string>
 
 namespace {
 
+// Beside this library (a build tree, where everything sits beside the
+// program), else in bench/ below it (an installed kalvex-bench).
 std::string DefaultLibraryPath()
 {
-    // Beside this library, which sits beside the program.
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&DefaultLibraryPath), &info) && info.dli_fname) {
         std::string self = info.dli_fname;
         const std::string::size_type slash = self.rfind('/');
-        if (slash != std::string::npos)
-            return self.substr(0, slash + 1) + "libKalvexBench.so";
+        if (slash != std::string::npos) {
+            const std::string folder = self.substr(0, slash + 1);
+            for (const char* candidate : {"libKalvexBench.so", "bench/libKalvexBench.so"}) {
+                if (access((folder + candidate).c_str(), F_OK) == 0)
+                    return folder + candidate;
+            }
+            return folder + "libKalvexBench.so";
+        }
     }
     return "libKalvexBench.so";
 }

@@ -1,10 +1,10 @@
 #include "GuidedDialog.h"
 
 #include "DialogsLog.h"
+#include "PictureCache.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 
 Q_LOGGING_CATEGORY(lcDialogs, "kalvex.dialogs")
@@ -19,11 +19,7 @@ void PostToParent(QDialog* dialog, QEvent::Type type)
 
 QPixmap Picture(const QString& name)
 {
-    const QString path = QDir::current().absoluteFilePath("Images/" + name);
-    QPixmap picture(path);
-    if (picture.isNull())
-        qCDebug(lcDialogs) << "picture not found:" << path;
-    return picture;
+    return PictureCache::Picture(name);
 }
 
 QLabel* AddBackground(QDialog* dialog, const QString& pictureName, const QSize& fallbackSize)

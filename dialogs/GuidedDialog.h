@@ -22,8 +22,8 @@ constexpr QEvent::Type ContinueNoticeEvent = QEvent::Type(QEvent::User + 6);
 // Posts an event of the given type to the dialog's parent, if it has one.
 void PostToParent(QDialog* dialog, QEvent::Type type);
 
-// "Images/" + name below the current directory (the application directory);
-// a null picture when the file is missing.
+// "Images/" + name below the current directory (the application directory),
+// from the picture cache; a null picture when the file is missing.
 QPixmap Picture(const QString& name);
 
 // A label at (0, 0) showing the background picture; the dialog takes the

@@ -1,6 +1,7 @@
 #include "OmBitmapButton.h"
 
-#include <QDir>
+#include "PictureCache.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -9,12 +10,11 @@ OmBitmapButton::OmBitmapButton(QWidget* parent, const QString& objectName, const
     : QWidget(parent)
 {
     setObjectName(objectName);
-    const QString base = QDir::current().absoluteFilePath(
-        "Images/" + (pictureBaseName.isEmpty() ? objectName : pictureBaseName));
-    up.load(base + "Up.png");
-    over.load(base + "Over.png");
-    down.load(base + "Down.png");
-    disabled.load(base + "Disabled.png");
+    const QString base = pictureBaseName.isEmpty() ? objectName : pictureBaseName;
+    up = PictureCache::Picture(base + "Up.png");
+    over = PictureCache::Picture(base + "Over.png");
+    down = PictureCache::Picture(base + "Down.png");
+    disabled = PictureCache::Picture(base + "Disabled.png");
     setAutoFillBackground(true);
     ShowRestingPicture();
 }

@@ -1,6 +1,7 @@
 #include "UloDialog.h"
 
 #include "GuidedDialog.h"
+#include "PictureCache.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -62,10 +63,7 @@ void UloDialog::SetHelpText(QString xText)
 
 void UloDialog::SetHelpImage(QString xImageName)
 {
-    const QPixmap picture = GuidedDialog::Picture(xImageName);
-    helpImage->setPixmap(picture.isNull() ? picture
-                                          : picture.scaled(helpImage->size(), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation));
+    helpImage->setPixmap(PictureCache::Scaled(xImageName, helpImage->size()));
 }
 
 void UloDialog::SetEnableContinueButton(bool xEnable)

@@ -15,6 +15,7 @@ KALVEX_PACKAGES=(
   libboost-dev libboost-date-time-dev
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core ccache
+  desktop-file-utils appstream
 )
 
 kalvex_install_packages() {

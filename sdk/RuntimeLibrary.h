@@ -5,8 +5,9 @@
 
 namespace Kalvex {
 
-// A maker's library loaded at run time: first from the program's own
-// directory, then from the system's search path. Nothing is linked, so an
+// A maker's library loaded at run time: first from the system's search path
+// (where the maker installs it), then from the program's own directory, then
+// from the virtual bench's folder (its stand-in). Nothing is linked, so an
 // absent library only makes its entry points unavailable.
 class RuntimeLibrary
 {

@@ -20,7 +20,7 @@ std::vector<int32_t> ReadSensorSamples(ULO_Handle handle)
     std::vector<int32_t> samples(kSampleCapacity, 0);
     ULO_RawMeasurement block{};
     block.size = sizeof(block);
-    block.integrationTime = 0.02f;
+    block.integrationTime = SensorIntegrationSeconds;
     block.kind = &kind;
     block.sampleCapacity = kSampleCapacity;
     block.samples = samples.data();

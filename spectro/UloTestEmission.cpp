@@ -130,7 +130,7 @@ bool UloTestEmission::Measure(int index)
     AppendLog(user, developer);
     QMetaObject::invokeMethod(dialog, "AdjustColor", Qt::BlockingQueuedConnection, Q_ARG(QColor, color));
     // Lets the screen settle before the instrument measures it.
-    Kalvex::Clock::Sleep(100);
+    Kalvex::Clock::Sleep(SettleMs);
 
     UloLibrary& ulo = UloLibrary::Instance();
     if (ulo.TriggerMeasurement(Handle()) != ULO_OK)

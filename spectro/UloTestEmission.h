@@ -14,6 +14,9 @@ class UloTestEmission : public UloSingleTest
     Q_OBJECT
 
 public:
+    // How long a new colour stands on the screen before it is measured.
+    static constexpr int SettleMs = 100;
+
     explicit UloTestEmission(TestSuite* suite);
     ~UloTestEmission() override;
 

@@ -10,7 +10,7 @@
 using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
-constexpr int kReadings = 10;
+constexpr int kReadings = UloTestNoise::Readings;
 constexpr double kDarkLimit = 300.0;
 constexpr double kNoiseLimit = 10.0;
 } // namespace
@@ -43,7 +43,7 @@ bool UloTestNoise::NoiseMeasurements()
     AppendLog(tr("Noise measurements"), "Noise measurements");
     for (int i = 0; i < kReadings; ++i) {
         readings.push_back(ReadSensorSamples(Handle()));
-        Kalvex::Clock::Sleep(10);
+        Kalvex::Clock::Sleep(PauseAfterReadingMs);
     }
     AppendResult(true);
     return true;

@@ -11,6 +11,10 @@ class UloTestNoise : public UloSingleTest
     Q_OBJECT
 
 public:
+    // Sensor readings of the noise measurement, with a pause after each.
+    static constexpr int Readings = 10;
+    static constexpr int PauseAfterReadingMs = 10;
+
     explicit UloTestNoise(TestSuite* suite);
 
     bool CanRepeat() override { return false; }

@@ -16,8 +16,8 @@
 using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
-constexpr int kSpotMeasurements = 10;
-constexpr qint64 kMeasurementSpacingMs = 3000;
+constexpr int kSpotMeasurements = UloTestReflectance::SpotMeasurements;
+constexpr qint64 kMeasurementSpacingMs = UloTestReflectance::MeasurementSpacingMs;
 constexpr double kDriftLimit = 0.1;
 constexpr int kRestorationSeconds = 120;
 } // namespace

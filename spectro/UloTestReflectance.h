@@ -22,6 +22,11 @@ class UloTestReflectance : public UloSingleTest
 public:
     using Lab = std::array<float, 3>;
 
+    // Spot measurements of the lamp test, each at least this long after
+    // the calibration or the previous measurement.
+    static constexpr int SpotMeasurements = 10;
+    static constexpr qint64 MeasurementSpacingMs = 3000;
+
     explicit UloTestReflectance(TestSuite* suite);
     ~UloTestReflectance() override;
 

@@ -167,6 +167,19 @@ private slots:
         QVERIFY2(message.startsWith("Update available|Kalvex 4.1.3.1"), qPrintable(message));
     }
 
+    // Without the setting nothing is contacted: the silent check says
+    // nothing, the asked one says why there is no answer.
+    void noSettingContactsNobody()
+    {
+        QSettings().remove(Kalvex::SettingsKey::UpdateServer);
+        UpdateCheck check;
+        QVERIFY(check.Run(&window, false));
+        QCOMPARE(WaitForMessage(500), QString());
+        QVERIFY(check.Run(&window, true));
+        const QString message = WaitForMessage();
+        QVERIFY2(message.startsWith("Update check unavailable|"), qPrintable(message));
+    }
+
     void libraryRefusesAShortRecord()
     {
         QLibrary library(QCoreApplication::applicationDirPath() + "/Autovane");

@@ -72,6 +72,14 @@
         <source>%1 %2 is the latest version.</source>
         <translation>%1 %2 ist die neueste Version.</translation>
     </message>
+    <message>
+        <source>Update check unavailable</source>
+        <translation>Updateprüfung nicht möglich</translation>
+    </message>
+    <message>
+        <source>No update service is set up. An administrator can name one in the setting &quot;UpdateServer&quot;.</source>
+        <translation>Es ist kein Updatedienst eingerichtet. Ein Administrator kann ihn in der Einstellung &quot;UpdateServer&quot; angeben.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>

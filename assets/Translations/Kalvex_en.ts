@@ -72,6 +72,14 @@
         <source>%1 %2 is the latest version.</source>
         <translation>%1 %2 is the latest version.</translation>
     </message>
+    <message>
+        <source>Update check unavailable</source>
+        <translation>Update check unavailable</translation>
+    </message>
+    <message>
+        <source>No update service is set up. An administrator can name one in the setting &quot;UpdateServer&quot;.</source>
+        <translation>No update service is set up. An administrator can name one in the setting &quot;UpdateServer&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>

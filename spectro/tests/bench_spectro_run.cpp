@@ -1,16 +1,67 @@
-// How much a full PASS run of the Tavio suite adds to the waits it is made
-// of (the spacing of the spot measurements, the pauses, the instrument's
-// work and the operator's reactions). Every wait goes through the clock, so
-// a run at speed s takes W(s) = O + M / s real ms: M the waits, O what the
-// program itself costs. Two runs at two speeds give M and O. The slow run
-// is at real time when KALVEX_BENCH_REALTIME=1 (about two minutes), else at
-// speed 20. Prints its figures; never fails on a slow machine.
+// How much a full PASS run of the Tavio suite (revision E, the bench's
+// automatic operator) adds to the waits it is made of. The waits are summed
+// from the constants that mandate them: the suite's own (spot spacing, the
+// emission colours' settling, the noise readings' pauses), the simulated
+// instrument's work (calibrating, measuring, sensor readings) and the
+// operator's (reaction, button press, slide). Every wait goes through the
+// clock, so a run at speed s should take that sum / s; whatever it takes
+// beyond is the program's own time. One run at speed 20 (or at real time
+// with KALVEX_BENCH_REALTIME=1, about 47 s) and one at speed 10000. Prints
+// its figures; never fails on a slow machine.
 
+#include "AutomaticOperator.h"
+#include "SimulatedTavio.h"
 #include "SuiteRun.h"
+#include "UloRawMeasurement.h"
+#include "UloTestEmission.h"
+#include "UloTestNoise.h"
+#include "UloTestReflectance.h"
+
+#include "EmissionTest.h"
 
 #include <QElapsedTimer>
 
+#include <cmath>
+
 using namespace TavioTesting;
+
+namespace {
+
+struct Wait
+{
+    const char* what;
+    double ms;
+};
+
+// The clock milliseconds a PASS run of a revision E Tavio must wait, part by
+// part, in the order of the suite.
+std::vector<Wait> MandatedWaits()
+{
+    using Kalvex::Bench::AutomaticOperator;
+    using Kalvex::Bench::SimulatedTavio;
+    const double reaction = AutomaticOperator::DefaultReactionMs;
+    const double press = reaction + SimulatedTavio::ButtonPressMs;
+    const double colours = EmissionTest::ColorCount;
+    const double slide = 2.0 * AutomaticOperator::SlideDistance / SimulatedTavio::SlideSpeed * 1000.0;
+    const double reading = double(Ombrix::DeviceDriver::Ulo::SensorIntegrationSeconds) * 1000.0;
+    return {
+        {"button test: operator reacts and presses", press},
+        {"emission calibration", double(SimulatedTavio::CalibrationMs)},
+        {"emission: operator hangs it on the screen and presses", press},
+        {"emission colours: settling and measuring", colours * (UloTestEmission::SettleMs + SimulatedTavio::MeasurementMs)},
+        {"button test again", press},
+        {"noise readings and their pauses", UloTestNoise::Readings * (reading + UloTestNoise::PauseAfterReadingMs)},
+        {"reflectance spot calibration", double(SimulatedTavio::CalibrationMs)},
+        {"spot measurements at their spacing",
+         UloTestReflectance::SpotMeasurements
+             * double(UloTestReflectance::MeasurementSpacingMs + SimulatedTavio::MeasurementMs)},
+        {"scan, dual spot and dual scan calibrations", 3.0 * SimulatedTavio::CalibrationMs},
+        {"dual spot measurement", double(SimulatedTavio::MeasurementMs)},
+        {"positioning sensors: operator reacts and slides", reaction + slide},
+    };
+}
+
+} // namespace
 
 class SpectroRunBenchmark : public QObject
 {
@@ -21,24 +72,30 @@ private slots:
 
     void passRun()
     {
+        double mandated = 0;
+        for (const Wait& wait : MandatedWaits()) {
+            qInfo("  mandated: %-55s %8.0f ms", wait.what, wait.ms);
+            mandated += wait.ms;
+        }
+        qInfo("waits the suite, the instrument and the operator mandate: %.2f s", mandated / 1000.0);
+
         const bool realTime = qEnvironmentVariableIntValue("KALVEX_BENCH_REALTIME") == 1;
-        const double slow = realTime ? 1.0 : 20.0;
-        const double fast = 10000.0;
-        const double wallSlow = Run(slow);
-        const double wallFast = Run(fast);
-        if (wallSlow < 0 || wallFast < 0)
-            QSKIP("a run did not pass; no figures");
-        const double waits = (wallSlow - wallFast) / (1.0 / slow - 1.0 / fast);
-        const double own = qMax(0.0, wallFast - waits / fast);
-        qInfo("Tavio PASS run at speed %.0f: %.0f ms wall%s", slow, wallSlow,
-              realTime ? " (real time)" : " (set KALVEX_BENCH_REALTIME=1 for real time)");
-        qInfo("Tavio PASS run at speed %.0f: %.0f ms wall (target under 2000 ms)", fast, wallFast);
-        qInfo("waits the suite mandates: %.1f s; the program's own time: %.0f ms; overhead %.2f %% "
-              "(target under 2 %%)",
-              waits / 1000.0, own, 100.0 * own / waits);
-        if (realTime)
-            qInfo("real-time run: %.1f s wall against %.1f s of waits, %.2f %% over", wallSlow / 1000.0,
-                  waits / 1000.0, 100.0 * (wallSlow - waits) / waits);
+        for (const double speed : {realTime ? 1.0 : 20.0, 10000.0}) {
+            const double wall = Run(speed);
+            if (wall < 0)
+                QSKIP("a run did not pass; no figures");
+            const double waits = mandated / speed;
+            const double own = wall - waits;
+            if (speed < 100)
+                qInfo("Tavio PASS run at speed %.0f: %.0f ms wall against %.0f ms of waits: the program's own "
+                      "%.0f ms, %.2f %% over%s",
+                      speed, wall, waits, own, 100.0 * own / waits,
+                      speed == 1.0 ? " (real time; target under 2 %)" : " (set KALVEX_BENCH_REALTIME=1 for real time)");
+            else
+                qInfo("Tavio PASS run at speed %.0f: %.0f ms wall, %.0f ms of them the program's own (target under "
+                      "2000 ms wall)",
+                      speed, wall, own);
+        }
     }
 
 private:

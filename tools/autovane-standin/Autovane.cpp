@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cstring>
 
 namespace {
 
@@ -14,8 +13,7 @@ namespace {
 // record is refused rather than read past its end.
 bool Usable(const AutovaneParameters* parameters)
 {
-    return parameters && parameters->size >= offsetof(AutovaneParameters, reserved4) && parameters->address
-           && std::strlen(parameters->address) > 0;
+    return parameters && parameters->size >= offsetof(AutovaneParameters, reserved4) && parameters->address;
 }
 
 } // namespace
@@ -34,6 +32,10 @@ Q_DECL_EXPORT int AutovaneCheckForUpdates(int notify, const AutovaneParameters* 
     // The record is the caller's; take what the check needs now.
     const QByteArray address(parameters->address);
     const quintptr window = parameters->window;
+    // No address: no service is set up, so nobody is contacted; only the
+    // person who asked hears why there is no answer.
+    if (address.isEmpty() && !notify)
+        return AUTOVANE_OK;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [address, notify, window] {
         (new UpdateProbe(address, notify != 0, window))->Start();
     }, QThread::currentThread() == QCoreApplication::instance()->thread() ? Qt::DirectConnection

@@ -37,6 +37,13 @@ int UpdateProbe::CompareVersions(const QString& a, const QString& b)
 
 void UpdateProbe::Start()
 {
+    if (address.isEmpty()) {
+        Tell(QCoreApplication::translate("Autovane", "Update check unavailable"),
+             QCoreApplication::translate("Autovane", "No update service is set up. An administrator can name "
+                                                     "one in the setting \"UpdateServer\"."));
+        deleteLater();
+        return;
+    }
     const QUrl url(address);
     if (url.scheme() == "http" || url.scheme() == "https") {
         network = new QNetworkAccessManager(this);

@@ -9,7 +9,8 @@ class QNetworkAccessManager;
 // One update check: fetches the manifest at an address (local path, file:
 // URL or http(s): URL) without blocking the GUI thread, compares its version
 // with the running program's and tells the person what it found. Lives on
-// the GUI thread and deletes itself when done.
+// the GUI thread and deletes itself when done. Without an address it
+// contacts nobody and only says that no service is set up.
 //
 // Manifest: {"version": "4.1.3.301", "url": "https://...", "notes": "..."}
 class UpdateProbe : public QObject

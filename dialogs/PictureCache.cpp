@@ -1,0 +1,171 @@
+#include "PictureCache.h"
+
+#include "DialogsLog.h"
+
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace PictureCache {
+
+namespace {
+
+// Decoded pictures, shared with the preload thread.
+struct Decoded
+{
+    QMutex mutex;
+    QHash<QString, QImage> images; // by absolute path; a null image for a missing file
+    bool preloadStarted = false;
+    bool preloadRunning = false;
+    QWaitCondition preloadDone;
+};
+
+Decoded& Shared()
+{
+    static Decoded decoded;
+    return decoded;
+}
+
+// What the GUI thread has already turned into pixmaps.
+QHash<QString, QPixmap>& Pixmaps()
+{
+    static QHash<QString, QPixmap> pixmaps;
+    return pixmaps;
+}
+
+QHash<QString, QPixmap>& ScaledPixmaps()
+{
+    static QHash<QString, QPixmap> scaled;
+    return scaled;
+}
+
+QString PathOf(const QString& name)
+{
+    return QDir::current().absoluteFilePath("Images/" + name);
+}
+
+// Decoded into the format the screen draws without converting again.
+QImage Decode(const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+} // namespace
+
+void Preload()
+{
+    Decoded& decoded = Shared();
+    QMutexLocker lock(&decoded.mutex);
+    if (decoded.preloadStarted)
+        return;
+    decoded.preloadStarted = true;
+    decoded.preloadRunning = true;
+    const QDir folder(QDir::current().absoluteFilePath("Images"));
+    QStringList found;
+    for (const QString& file : folder.entryList({"*.png", "*.jpg"}, QDir::Files))
+        found << folder.absoluteFilePath(file);
+    QThreadPool::globalInstance()->start([found] {
+        Decoded& shared = Shared();
+        // Largest first (the headers tell): the backgrounds cost the most
+        // when a dialog has to decode one itself.
+        std::vector<std::pair<qint64, QString>> bySize;
+        for (const QString& path : found) {
+            const QSize size = QImageReader(path).size();
+            bySize.emplace_back(-qint64(size.width()) * size.height(), path);
+        }
+        std::sort(bySize.begin(), bySize.end());
+        QStringList paths;
+        for (const auto& entry : bySize)
+            paths << entry.second;
+        for (const QString& path : paths) {
+            {
+                QMutexLocker lock(&shared.mutex);
+                if (shared.images.contains(path))
+                    continue;
+            }
+            const QImage image = Decode(path);
+            QMutexLocker lock(&shared.mutex);
+            shared.images.insert(path, image);
+        }
+        qCDebug(lcDialogs) << "preloaded" << paths.size() << "pictures";
+        QMutexLocker lock(&shared.mutex);
+        shared.preloadRunning = false;
+        shared.preloadDone.wakeAll();
+    });
+}
+
+void WaitForPreload()
+{
+    Decoded& decoded = Shared();
+    QMutexLocker lock(&decoded.mutex);
+    while (decoded.preloadRunning)
+        decoded.preloadDone.wait(&decoded.mutex);
+}
+
+QPixmap Picture(const QString& name)
+{
+    const QString path = PathOf(name);
+    QHash<QString, QPixmap>& pixmaps = Pixmaps();
+    if (const auto found = pixmaps.constFind(path); found != pixmaps.constEnd())
+        return found.value();
+
+    Decoded& decoded = Shared();
+    QImage image;
+    bool known = false;
+    {
+        QMutexLocker lock(&decoded.mutex);
+        if (const auto found = decoded.images.constFind(path); found != decoded.images.constEnd()) {
+            image = found.value();
+            known = true;
+        }
+    }
+    if (!known) {
+        qCDebug(lcDialogs) << "decoding on demand:" << path;
+        image = Decode(path);
+        QMutexLocker lock(&decoded.mutex);
+        decoded.images.insert(path, image);
+    }
+    if (image.isNull())
+        qCDebug(lcDialogs) << "picture not found:" << path;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    pixmaps.insert(path, pixmap);
+    return pixmap;
+}
+
+QPixmap Scaled(const QString& name, const QSize& size)
+{
+    const QString key = QString("%1@%2x%3").arg(PathOf(name)).arg(size.width()).arg(size.height());
+    auto& scaled = ScaledPixmaps();
+    if (const auto found = scaled.constFind(key); found != scaled.constEnd())
+        return found.value();
+    const QPixmap picture = Picture(name);
+    const QPixmap fitted = picture.isNull() || picture.size() == size
+                               ? picture
+                               : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.insert(key, fitted);
+    return fitted;
+}
+
+void Clear()
+{
+    WaitForPreload();
+    QMutexLocker lock(&Shared().mutex);
+    Shared().images.clear();
+    Shared().preloadStarted = false;
+    Pixmaps().clear();
+    ScaledPixmaps().clear();
+}
+
+} // namespace PictureCache
