@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 using namespace TavioTesting;
 
@@ -27,9 +29,41 @@ struct Setup
     qint64 slideMs = -1;
     bool operatorOff = false; // nobody presses, hangs or slides
     bool openFirst = false;   // left open by an earlier run
+    std::vector<Lab> spots;                          // exact spot readings, the last repeating
+    std::vector<std::vector<int32_t>> raw;           // exact raw sensor readings, cycling
+    std::optional<std::vector<float>> rulerPositions; // exact positions after the slide
 
     Setup& Fault(TavioFault fault) { return faults << fault, *this; }
     Setup& Option(const QString& key, const QString& value) { return options.insert(key, value), *this; }
+    // Ten spot readings of lightness first, then nine of lightness rest.
+    Setup& Spots(double first, double rest) { return spots = {{first, 0.1, -0.2}, {rest, 0.1, -0.2}}, *this; }
+    // Spot readings alternating between two lightnesses: their average
+    // colour difference from the mean is half the distance.
+    Setup& Alternating(double low, double high)
+    {
+        spots.clear();
+        for (int i = 0; i < 10; ++i)
+            spots.push_back({i % 2 ? high : low, 0.1, -0.2});
+        return *this;
+    }
+    // Ten raw readings whose every pixel deviates from 1200 by these counts.
+    Setup& Noise(const std::vector<int32_t>& deviations)
+    {
+        for (int32_t deviation : deviations)
+            raw.push_back(std::vector<int32_t>(SimulatedTavio::SampleCount, 1200 + deviation));
+        return *this;
+    }
+    // count positions that travel from 0 to metres and back; the last one,
+    // which the judgement leaves out, lies beyond.
+    Setup& Ruler(float metres, int count)
+    {
+        std::vector<float> positions;
+        for (int k = 0; k + 1 < count; ++k)
+            positions.push_back(k == (count - 1) / 2 ? metres : 0.0f);
+        positions.push_back(metres + 0.5f);
+        rulerPositions = positions;
+        return *this;
+    }
 };
 
 Setup With() { return Setup(); }
@@ -232,6 +266,38 @@ private slots:
         QTest::newRow("lamp: fractional LOT 180000.7, MIT 161 fails")
             << "tavio-e" << With().Option("30002", "161").Option("3014", "100").Option("10004", "180000.7")
             << Kalvex::Failed << QStringList{"Lamp test: Fail ("} << QStringList{} << QStringList{} << QStringList{};
+        // Every judgement of the suite on both sides of its limit.
+        QTest::newRow("lamp: one lightness of exactly 30 fails")
+            << "tavio-e" << With().Spots(30.0, 95.0) << Kalvex::Failed << QStringList{"Lamp test: Fail (minL=30.000"}
+            << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("lamp: one lightness of 30.01 passes")
+            << "tavio-e" << With().Spots(30.01, 95.0) << Kalvex::Passed
+            << QStringList{"Lamp test: Successful (minL=30.010"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("lamp: a mean lightness of 30.01 passes")
+            << "tavio-e" << With().Spots(30.01, 30.01) << Kalvex::Passed
+            << QStringList{"Lamp test: Successful (minL=30.010 meanL=30.010"} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("lamp: MIT 200 of CIT 100 at LOT 360000.9 passes")
+            << "tavio-e" << With().Option("30002", "200").Option("3014", "100").Option("10004", "360000.9")
+            << Kalvex::Passed << QStringList{"Lamp test: Successful ("} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("drift: average dE 0.0999 passes")
+            << "tavio-e" << With().Alternating(95.0, 95.1998) << Kalvex::Passed
+            << QStringList{"Reflectance drift test: Successful (0.100)"} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("drift: average dE 0.1001 fails")
+            << "tavio-e" << With().Alternating(95.0, 95.2002) << Kalvex::Failed
+            << QStringList{"Reflectance drift test: Fail (0.100)"} << QStringList{} << QStringList{} << QStringList{};
+        // Ten readings whose squared deviations add up to 900 give a noise
+        // of exactly 10, which fails; 882 gives 9.899.
+        QTest::newRow("noise: exactly 10 fails")
+            << "tavio-e" << With().Noise({20, -20, 5, -5, 5, -5, 0, 0, 0, 0}) << Kalvex::Failed
+            << QStringList{"Noise result: Fail (electronic noise: 10.000)"} << QStringList{} << QStringList{}
+            << QStringList{};
+        QTest::newRow("noise: 9.899 passes")
+            << "tavio-e" << With().Noise({20, -20, 5, -5, 4, -4, 0, 0, 0, 0}) << Kalvex::Passed
+            << QStringList{"Noise result: Successful (electronic noise: 9.899)"} << QStringList{} << QStringList{}
+            << QStringList{};
         QTest::newRow("lamp: weak lamp")
             << "tavio-e" << With().Fault(TavioFault::WeakLamp) << Kalvex::Failed
             << QStringList{"Lamp test: Fail ("} << QStringList{reflectanceTip} << QStringList{} << QStringList{};
@@ -271,6 +337,30 @@ private slots:
             << "tavio-e" << [] { Setup s; s.slideMetres = 1.005; return s; }() << Kalvex::Failed
             << QStringList{"Scan with positioning sensors: Fail (min: "} << QStringList{}
             << QStringList{} << ThreeRepeatQuestions;
+        QTest::newRow("zebra: a travel of exactly 0.2 m fails")
+            << "tavio-e" << With().Ruler(0.2f, 12) << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: 0.000, max: 0.200"} << QStringList{}
+            << QStringList{} << QStringList{"Test failed"};
+        QTest::newRow("zebra: a travel of 0.2001 m passes")
+            << "tavio-e" << With().Ruler(0.2001f, 12) << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful (min: 0.000, max: 0.200"} << QStringList{}
+            << QStringList{} << QStringList{};
+        QTest::newRow("zebra: a travel of 0.9999 m passes")
+            << "tavio-e" << With().Ruler(0.9999f, 12) << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful (min: 0.000, max: 1.000"} << QStringList{}
+            << QStringList{} << QStringList{};
+        QTest::newRow("zebra: a travel of exactly 1 m fails")
+            << "tavio-e" << With().Ruler(1.0f, 12) << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: Fail (min: 0.000, max: 1.000"} << QStringList{}
+            << QStringList{} << QStringList{"Test failed"};
+        QTest::newRow("zebra: 10 positions are too few")
+            << "tavio-e" << With().Ruler(0.4f, 10) << Kalvex::Failed
+            << QStringList{"Scan with positioning sensors: FailInstrument moved too fast"} << QStringList{}
+            << QStringList{} << QStringList{"Test failed"};
+        QTest::newRow("zebra: 11 positions are judged")
+            << "tavio-e" << With().Ruler(0.4f, 11) << Kalvex::Passed
+            << QStringList{"Scan with positioning sensors: Successful ("} << QStringList{} << QStringList{}
+            << QStringList{};
         QTest::newRow("zebra: 10 positions, moved too fast")
             << "tavio-e" << [] { Setup s; s.slideMs = 90; return s; }() << Kalvex::Failed
             << QStringList{"Scan with positioning sensors: FailInstrument moved too fast"}
@@ -306,6 +396,17 @@ private slots:
             tavio->SetOptionOverride(it.key(), it.value());
         if (setup.rawLevel != INT_MIN)
             tavio->SetRawLevel(setup.rawLevel);
+        if (!setup.spots.empty()) {
+            // The first spot reading stands alone, the rest repeat the second.
+            std::vector<Lab> spots = setup.spots;
+            if (spots.size() == 2)
+                spots.insert(spots.begin() + 1, 8, spots[1]);
+            tavio->SetReflectanceReadings(spots);
+        }
+        if (!setup.raw.empty())
+            tavio->SetRawReadings(setup.raw);
+        if (setup.rulerPositions)
+            tavio->SetRulerPositions(setup.rulerPositions);
         TavioBench::Instance().Operator().SetSlide(setup.slideMetres, setup.slideMs);
         TavioBench::Instance().Operator().SetEnabled(!setup.operatorOff);
         if (setup.openFirst)
@@ -479,6 +580,31 @@ private slots:
         QVERIFY2(judged, qPrintable(run.developer));
         QVERIFY(run.WaitFinished(20000));
         QVERIFY2(run.Section("Button Test").contains(result), qPrintable(run.Section("Button Test")));
+    }
+
+    // The instrument needs 3 s between the end of one spot measurement and
+    // the next; the program waits no longer than that (the bench's
+    // measurement takes SimulatedTavio::MeasurementMs). A slow clock keeps
+    // the upper margin wide in real time.
+    void spotSpacing()
+    {
+        Kalvex::Clock::SetSpeed(20);
+        const auto tavio = TavioBench::Instance().Instrument("tavio-e");
+        SuiteRun run;
+        run.Start("tavio-e");
+        QVERIFY(run.WaitFinished());
+        QCOMPARE(run.status, Kalvex::Passed);
+        std::vector<qint64> spots;
+        for (const auto& trigger : tavio->Triggers()) {
+            if (trigger.mode == "ReflectanceSpot")
+                spots.push_back(trigger.atMs);
+        }
+        QCOMPARE(spots.size(), size_t(10));
+        for (size_t i = 1; i < spots.size(); ++i) {
+            const qint64 gap = spots[i] - spots[i - 1];
+            QVERIFY2(gap >= 3000 + SimulatedTavio::MeasurementMs && gap < 3000 + SimulatedTavio::MeasurementMs + 600,
+                     qPrintable(QString("gap %1 ms before spot %2").arg(gap).arg(i + 1)));
+        }
     }
 
     // A run that ended abruptly left the instrument open (status 3): the run
