@@ -72,7 +72,7 @@ private slots:
         QFETCH(bool, reported);
         USBNotification_Udev notification;
         std::vector<Call> calls;
-        notification.Start(WatchedProducts(), [&calls](int vendorId, int productId, int eventKind, const std::string& p) {
+        notification.Start(WatchedProducts(), [&calls](int vendorId, int productId, int eventKind, const std::string& p, const std::string&) {
             calls.push_back({vendorId, productId, eventKind, p});
         });
         notification.HandlePnPEvent(kind, path.toStdString(), ClassOf(qPrintable(interfaceClass)));
@@ -92,7 +92,7 @@ private slots:
     {
         USBNotification_Udev notification;
         std::string reported;
-        notification.Start(WatchedProducts(), [&](int, int, int, const std::string& path) { reported = path; });
+        notification.Start(WatchedProducts(), [&](int, int, int, const std::string& path, const std::string&) { reported = path; });
         notification.HandlePnPEvent(1, "\\\\?\\USB#VID_0971&PID_2004#1-1#{BAA97E70-AFF9-483F-B425-6790B62C7F5A}",
                                     ClassOf(gantroClass));
         QCOMPARE(reported, std::string("\\\\?\\usb#vid_0971&pid_2004#1-1#") + gantroClass);
@@ -103,8 +103,8 @@ private slots:
         USBNotification_Udev notification;
         int first = 0;
         int second = 0;
-        notification.Start({{0x0971, 0x2000}}, [&](int, int, int, const std::string&) { ++first; });
-        notification.Start({{0x0971, 0x2003}}, [&](int, int, int, const std::string&) { ++second; });
+        notification.Start({{0x0971, 0x2000}}, [&](int, int, int, const std::string&, const std::string&) { ++first; });
+        notification.Start({{0x0971, 0x2003}}, [&](int, int, int, const std::string&, const std::string&) { ++second; });
         QCOMPARE(notification.WatchedIds(), (std::vector<UsbIds>{{0x0971, 0x2000}}));
         notification.HandlePnPEvent(1, std::string("x#vid_0971&pid_2000#1-1#") + tavioClass, ClassOf(tavioClass));
         notification.HandlePnPEvent(1, std::string("x#vid_0971&pid_2003#1-2#") + usbDeviceClass, ClassOf(usbDeviceClass));
@@ -115,12 +115,12 @@ private slots:
     void emptyArgumentsStartNothing()
     {
         USBNotification_Udev notification;
-        notification.Start({}, [](int, int, int, const std::string&) {});
+        notification.Start({}, [](int, int, int, const std::string&, const std::string&) {});
         QVERIFY(notification.WatchedIds().empty());
         notification.Start({{0x0971, 0x2000}}, nullptr);
         QVERIFY(notification.WatchedIds().empty());
         // Still startable afterwards; stopping twice is harmless.
-        notification.Start({{0x0971, 0x2000}}, [](int, int, int, const std::string&) {});
+        notification.Start({{0x0971, 0x2000}}, [](int, int, int, const std::string&, const std::string&) {});
         QCOMPARE(notification.WatchedIds().size(), std::size_t(1));
         notification.Stop();
         notification.Stop();
