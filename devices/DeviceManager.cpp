@@ -86,7 +86,10 @@ void DeviceManager::StartListening()
         listedPaths.clear();
         parentOf.clear();
         placedPaths.clear();
-        departedWhileListing.clear();
+        // A listing still under way reports from its own look at the buses
+        // and must still drop what has gone since.
+        if (listingsUnderWay == 0)
+            departedWhileListing.clear();
         ++listingsUnderWay;
     }
     if (!notifier) {
