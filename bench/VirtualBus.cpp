@@ -60,11 +60,28 @@ int Depth(const std::string& path)
     return int(std::count(port.begin(), port.end(), '.'));
 }
 
-// Hub order: devices behind a hub after the hub's own port, a hub's devices
-// in port order.
-bool PortBefore(const std::string& a, const std::string& b)
+// Hub order: devices behind a hub after the hub's own port (before it when
+// behindFirst), a hub's devices in port order. The keys are read once per
+// path, so that a bench of thousands sorts quickly.
+void SortByPort(std::vector<std::string>& paths, bool behindFirst)
 {
-    return Depth(a) != Depth(b) ? Depth(a) < Depth(b) : PortOf(a) < PortOf(b);
+    struct Keyed
+    {
+        int depth;
+        std::string port;
+        std::string path;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(paths.size());
+    for (std::string& path : paths)
+        keyed.push_back({Depth(path), PortOf(path), std::move(path)});
+    std::sort(keyed.begin(), keyed.end(), [behindFirst](const Keyed& a, const Keyed& b) {
+        if (a.depth != b.depth)
+            return behindFirst ? a.depth > b.depth : a.depth < b.depth;
+        return a.port < b.port;
+    });
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(keyed[i].path);
 }
 
 // The hub a device hangs under: its port path without the last port number;
@@ -409,10 +426,8 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
         }
         // As on a real hub: devices behind a hub go first and come last,
         // and a hub's devices go in port order.
-        std::sort(removals.begin(), removals.end(), [](const std::string& a, const std::string& b) {
-            return Depth(a) != Depth(b) ? Depth(a) > Depth(b) : PortOf(a) < PortOf(b);
-        });
-        std::sort(arrivals.begin(), arrivals.end(), PortBefore);
+        SortByPort(removals, true);
+        SortByPort(arrivals, false);
         for (KalvexVirtualBusSubscription* subscription : subscriptions) {
             for (const std::string& path : removals)
                 Push(subscription, KALVEX_VIRTUAL_BUS_REMOVAL, path);
@@ -523,8 +538,18 @@ std::vector<VirtualBus::Node> VirtualBus::PresentDevices() const
             continue;
         nodes.push_back({instrument.path, ParentOf(instrument.path)});
     }
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node& a, const Node& b) { return Depth(a.path) < Depth(b.path); });
+    // Parents before their children: a stable sort by depth, read once per node.
+    std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        order.emplace_back(Depth(nodes[i].path), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(nodes.size());
+    for (const auto& [depth, index] : order)
+        sorted.push_back(std::move(nodes[index]));
+    nodes = std::move(sorted);
     return nodes;
 }
 
