@@ -209,8 +209,16 @@ void DeviceManager::EraseLocked(QList<DeviceEntry>::iterator entry)
 
 namespace {
 
+QString ClassKey(const QString& parent, const Guid& interfaceClass)
+{
+    return parent + QLatin1Char('#') + QString::fromStdString(interfaceClass.ToString());
+}
+
 QString ClassKey(const QString& parent, const QString& path)
 {
+    Guid interfaceClass;
+    if (InterfaceClassOfPath(path.toStdString(), interfaceClass))
+        return ClassKey(parent, interfaceClass);
     return parent + QLatin1Char('#') + path.section(QLatin1Char('#'), -1);
 }
 
@@ -253,8 +261,7 @@ QString DeviceManager::SiblingLocked(const QString& path, int partnerType) const
     if (searched.empty())
         searched.push_back(GUID_DEVINTERFACE_USB_DEVICE);
     for (const Guid& interfaceClass : searched) {
-        const QString key = parent + QLatin1Char('#') + QString::fromStdString(interfaceClass.ToString());
-        for (const QString& candidate : placedPaths.value(key)) {
+        for (const QString& candidate : placedPaths.value(ClassKey(parent, interfaceClass))) {
             if (IsSiblingOfProduct(candidate.toStdString(), classes, partner.vendorId, partner.productId))
                 return candidate;
         }
