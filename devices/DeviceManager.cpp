@@ -24,11 +24,8 @@ void ConnectedDeviceTask::run()
 {
     manager->TaskStarted(this);
     try {
-        const std::vector<BusDevice> present = PresentDevicesOnAllBuses();
-        for (const UsbIds& pair : ids) {
-            for (const BusDevice& device : DevicesOfProduct(present, pair.vendorId, pair.productId))
-                callback(pair.vendorId, pair.productId, device.path, device.parent, manager);
-        }
+        for (const auto& [pair, device] : DevicesOfProducts(PresentDevicesOnAllBuses(), ids))
+            callback(pair.vendorId, pair.productId, device.path, device.parent, manager);
     } catch (const std::exception& e) {
         qCWarning(lcDevices) << "Device enumeration ended early:" << e.what();
     } catch (...) {

@@ -113,16 +113,31 @@ bool HasIds(const std::string& path, int vendorId, int productId)
 
 } // namespace
 
-std::vector<BusDevice> DevicesOfProduct(const std::vector<BusDevice>& devices, int vendorId, int productId)
+std::vector<std::pair<UsbIds, BusDevice>> DevicesOfProducts(const std::vector<BusDevice>& devices,
+                                                            const std::vector<UsbIds>& products)
 {
-    std::vector<Guid> classes = InterfaceGuidsFor(vendorId, productId);
-    if (classes.empty())
-        classes.push_back(GUID_DEVINTERFACE_USB_DEVICE);
-    std::vector<BusDevice> found;
-    for (const Guid& interfaceClass : classes) {
-        for (const BusDevice& device : devices) {
-            if (HasClass(device.path, interfaceClass) && HasIds(device.path, vendorId, productId))
-                found.push_back(device);
+    // Each path is read once, however many products are looked for.
+    struct Read
+    {
+        Guid interfaceClass;
+        UsbIds ids;
+        bool valid = false;
+    };
+    std::vector<Read> read(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        read[i].valid = InterfaceClassOfPath(devices[i].path, read[i].interfaceClass)
+                        && ParseVidPid(devices[i].path, read[i].ids.vendorId, read[i].ids.productId);
+    }
+    std::vector<std::pair<UsbIds, BusDevice>> found;
+    for (const UsbIds& product : products) {
+        std::vector<Guid> classes = InterfaceGuidsFor(product.vendorId, product.productId);
+        if (classes.empty())
+            classes.push_back(GUID_DEVINTERFACE_USB_DEVICE);
+        for (const Guid& interfaceClass : classes) {
+            for (std::size_t i = 0; i < devices.size(); ++i) {
+                if (read[i].valid && read[i].interfaceClass == interfaceClass && read[i].ids == product)
+                    found.emplace_back(product, devices[i]);
+            }
         }
     }
     return found;
@@ -144,7 +159,7 @@ bool IsSiblingOfProduct(const std::string& path, const std::vector<Guid>& produc
 std::vector<std::string> FindDevicePaths(int vendorId, int productId)
 {
     std::vector<std::string> paths;
-    for (BusDevice& device : DevicesOfProduct(PresentDevicesOnAllBuses(), vendorId, productId))
+    for (auto& [ids, device] : DevicesOfProducts(PresentDevicesOnAllBuses(), {UsbIds{vendorId, productId}}))
         paths.push_back(std::move(device.path));
     return paths;
 }
