@@ -149,6 +149,7 @@ private slots:
 
         std::vector<double> samples;
         for (int round = 0; round < 30; ++round) {
+            window.Manager()->StopListening(); // as a run starts
             QCoreApplication::processEvents();
             PaintWatch watch(list, window.Manager());
             watch.clock.start();
