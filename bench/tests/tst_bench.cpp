@@ -232,7 +232,16 @@ private slots:
         QCOMPARE(Drain(bus, subscription), (QStringList{"-" + gantro, "-" + tavio}));
         QVERIFY(!vbus.Instrument("t")->present);
         QVERIFY(vbus.Plug("g"));
-        QCOMPARE(Drain(bus, subscription), (QStringList{"+" + gantro, "+" + tavio}));
+        // Each event names the hub its device hangs under: the table's own,
+        // which carries its Tavio.
+        KalvexVirtualBusEvent event;
+        QCOMPARE(bus->nextEvent(subscription, &event), 1);
+        QCOMPARE(QString::fromUtf8(event.path), gantro);
+        const std::string hub = event.parent;
+        QVERIFY(!hub.empty() && hub != "bench");
+        QCOMPARE(bus->nextEvent(subscription, &event), 1);
+        QCOMPARE(QString::fromUtf8(event.path), tavio);
+        QCOMPARE(std::string(event.parent), hub);
 
         // Taking the Tavio off moves it to a port of the computer.
         QVERIFY(vbus.Dismount("t"));
