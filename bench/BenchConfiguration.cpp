@@ -2,7 +2,9 @@
 
 #include "BenchLog.h"
 #include "DeviceTypes.h"
+#include "StartDirectory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace Kalvex {
 namespace Bench {
@@ -130,6 +134,61 @@ VirtualInstrument ReadInstrument(const QJsonValue& value, const QString& place)
     return instrument;
 }
 
+// Gives every instrument without an id the one the bus would make up for it
+// (type and the first free number). An id written in the file that one made
+// up before it already took is refused: that instrument is left out, and
+// what was mounted on it stands on the computer instead.
+void CompleteIds(std::vector<VirtualInstrument>& instruments, const QString& fileName, QStringList* notes)
+{
+    std::set<QString> used;
+    std::map<QString, int> nextNumber;
+    std::map<QString, std::size_t> madeUpFor; // id -> index of the instrument it was made for
+    std::vector<std::size_t> originalIndex;
+    std::set<QString> leftOut;
+    std::vector<VirtualInstrument> kept;
+    kept.reserve(instruments.size());
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        VirtualInstrument& instrument = instruments[i];
+        if (instrument.id.isEmpty()) {
+            const QString base = DefaultIdBase(instrument.deviceType);
+            int& n = nextNumber.emplace(base, 1).first->second;
+            for (; instrument.id.isEmpty(); ++n) {
+                const QString candidate = QStringLiteral("%1-%2").arg(base).arg(n);
+                if (!used.count(candidate))
+                    instrument.id = candidate;
+            }
+            madeUpFor.emplace(instrument.id, i);
+        } else if (const auto taken = madeUpFor.find(instrument.id); taken != madeUpFor.end()) {
+            const QString note = QStringLiteral("Bench file %1: instruments[%2].id: \"%3\" is already the id "
+                                                "made up for instruments[%4], which has none; this instrument "
+                                                "is left out.")
+                                     .arg(fileName)
+                                     .arg(i)
+                                     .arg(instrument.id)
+                                     .arg(taken->second);
+            if (notes)
+                *notes << note;
+            leftOut.insert(instrument.id);
+            continue;
+        }
+        used.insert(instrument.id);
+        originalIndex.push_back(i);
+        kept.push_back(instrument);
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (!kept[k].table.isEmpty() && leftOut.count(kept[k].table)) {
+            if (notes)
+                *notes << QStringLiteral("Bench file %1: instruments[%2].table: \"%3\" is left out; this "
+                                         "instrument stands on the computer instead.")
+                              .arg(fileName)
+                              .arg(originalIndex[k])
+                              .arg(kept[k].table);
+            kept[k].table.clear();
+        }
+    }
+    instruments = std::move(kept);
+}
+
 std::vector<VirtualInstrument> ReadInstruments(const QJsonDocument& document)
 {
     if (!document.isObject())
@@ -146,6 +205,7 @@ std::vector<VirtualInstrument> ReadInstruments(const QJsonDocument& document)
     std::vector<VirtualInstrument> instruments;
     QSet<QString> ids;
     const QJsonArray array = list.toArray();
+    instruments.reserve(std::size_t(array.size()));
     for (int i = 0; i < array.size(); ++i) {
         const QString place = QStringLiteral("instruments[%1]").arg(i);
         VirtualInstrument instrument = ReadInstrument(array[i], place);
@@ -154,23 +214,14 @@ std::vector<VirtualInstrument> ReadInstruments(const QJsonDocument& document)
         ids.insert(instrument.id);
         instruments.push_back(instrument);
     }
-    for (std::size_t i = 0; i < instruments.size(); ++i) {
-        if (instruments[i].table.isEmpty())
-            continue;
-        // Against the tables anywhere in the file and the mounts before this
-        // one, so that a conflict is reported where it arises.
-        std::vector<VirtualInstrument> visible;
-        std::size_t self = 0;
-        for (std::size_t j = 0; j < instruments.size(); ++j) {
-            if (j == i)
-                self = visible.size();
-            if (j <= i || instruments[j].table.isEmpty())
-                visible.push_back(instruments[j]);
-        }
-        const QString problem = MountProblem(visible, visible[self], instruments[i].table);
-        if (!problem.isEmpty())
-            throw Failure{QStringLiteral("instruments[%1].table").arg(i), problem};
-    }
+    // Against the tables anywhere in the file and the mounts before this
+    // one, so that a conflict is reported where it arises.
+    std::size_t index = 0;
+    const QString problem = FirstMountProblem(instruments, &index, [&](std::size_t mounted, std::size_t other) {
+        return other <= mounted || instruments[other].table.isEmpty();
+    });
+    if (!problem.isEmpty())
+        throw Failure{QStringLiteral("instruments[%1].table").arg(index), problem};
     return instruments;
 }
 
@@ -196,14 +247,17 @@ std::vector<VirtualInstrument> DefaultInstruments()
     };
 }
 
-std::vector<VirtualInstrument> Parse(const QByteArray& json, const QString& fileName, QString* error)
+std::vector<VirtualInstrument> Parse(const QByteArray& json, const QString& fileName, QString* error,
+                                     QStringList* notes)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     try {
         if (parseError.error != QJsonParseError::NoError)
             throw Failure{LineAndColumn(json, parseError.offset), parseError.errorString()};
-        return ReadInstruments(document);
+        std::vector<VirtualInstrument> instruments = ReadInstruments(document);
+        CompleteIds(instruments, fileName, notes);
+        return instruments;
     } catch (const Failure& failure) {
         if (error)
             *error = QStringLiteral("Bench file %1: %2: %3. The bench starts empty.")
@@ -212,7 +266,7 @@ std::vector<VirtualInstrument> Parse(const QByteArray& json, const QString& file
     }
 }
 
-std::vector<VirtualInstrument> ReadFile(const QString& fileName, QString* error)
+std::vector<VirtualInstrument> ReadFile(const QString& fileName, QString* error, QStringList* notes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -221,18 +275,31 @@ std::vector<VirtualInstrument> ReadFile(const QString& fileName, QString* error)
                          .arg(fileName, file.errorString());
         return {};
     }
-    return Parse(file.readAll(), fileName, error);
+    return Parse(file.readAll(), fileName, error, notes);
+}
+
+QString FileName()
+{
+    const QString named = qEnvironmentVariable(fileVariable);
+    if (named.isEmpty() || QDir::isAbsolutePath(named))
+        return named;
+    // The program moves to its own folder as it starts; a relative name is
+    // meant from where it was started.
+    return QDir::cleanPath(QDir(StartDirectory()).absoluteFilePath(named));
 }
 
 std::vector<VirtualInstrument> StartInstruments(QString* error)
 {
-    const QString fileName = qEnvironmentVariable(fileVariable);
+    const QString fileName = FileName();
     if (fileName.isEmpty())
         return DefaultInstruments();
     QString problem;
-    std::vector<VirtualInstrument> instruments = ReadFile(fileName, &problem);
-    if (!problem.isEmpty())
-        qCWarning(lcBench).noquote() << problem;
+    QStringList notes;
+    std::vector<VirtualInstrument> instruments = ReadFile(fileName, &problem, &notes);
+    if (problem.isEmpty())
+        problem = notes.join('\n');
+    for (const QString& line : problem.split('\n', Qt::SkipEmptyParts))
+        qCWarning(lcBench).noquote() << line;
     if (error)
         *error = problem;
     return instruments;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,13 +21,22 @@ constexpr const char* fileVariable = "KALVEX_BENCH_FILE";
 // One instrument of each kind, among them a Tavio mounted on a Gantro.
 std::vector<VirtualInstrument> DefaultInstruments();
 
-// Reads a bench file. On failure the result is empty and error names the
-// file, the place in it and the reason.
-std::vector<VirtualInstrument> ReadFile(const QString& fileName, QString* error);
-std::vector<VirtualInstrument> Parse(const QByteArray& json, const QString& fileName, QString* error);
+// Reads a bench file; every instrument comes out with its id (the one the
+// bus would make up where the file has none). On failure the result is
+// empty and error names the file, the place in it and the reason. An
+// instrument whose id was already made up for one before it is left out,
+// with a line naming file, place and id in notes; the rest stands.
+std::vector<VirtualInstrument> ReadFile(const QString& fileName, QString* error, QStringList* notes = nullptr);
+std::vector<VirtualInstrument> Parse(const QByteArray& json, const QString& fileName, QString* error,
+                                     QStringList* notes = nullptr);
 
-// The instruments to start with: the file named by KALVEX_BENCH_FILE, the
-// default bench when none is named, an empty bench when the file is bad.
+// The bench file named by KALVEX_BENCH_FILE, a relative name taken from the
+// folder the program was started in; empty when none is named.
+QString FileName();
+
+// The instruments to start with: the bench file's, the default bench when
+// none is named, an empty bench when the file is bad. error receives what
+// went wrong or was left out (also logged, one line each).
 std::vector<VirtualInstrument> StartInstruments(QString* error);
 
 } // namespace BenchConfiguration

@@ -60,11 +60,37 @@ int Depth(const std::string& path)
     return int(std::count(port.begin(), port.end(), '.'));
 }
 
-// Hub order: devices behind a hub after the hub's own port, a hub's devices
-// in port order.
-bool PortBefore(const std::string& a, const std::string& b)
+// Hub order: devices behind a hub after the hub's own port (before it when
+// behindFirst), a hub's devices in port order. The keys are read once per
+// path, so that a bench of thousands sorts quickly.
+void SortByPort(std::vector<std::string>& paths, bool behindFirst)
 {
-    return Depth(a) != Depth(b) ? Depth(a) < Depth(b) : PortOf(a) < PortOf(b);
+    struct Keyed
+    {
+        int depth;
+        std::string port;
+        std::string path;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(paths.size());
+    for (std::string& path : paths)
+        keyed.push_back({Depth(path), PortOf(path), std::move(path)});
+    std::sort(keyed.begin(), keyed.end(), [behindFirst](const Keyed& a, const Keyed& b) {
+        if (a.depth != b.depth)
+            return behindFirst ? a.depth > b.depth : a.depth < b.depth;
+        return a.port < b.port;
+    });
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(keyed[i].path);
+}
+
+// The hub a device hangs under: its port path without the last port number;
+// the instruments on the computer share the root hub "bench".
+std::string ParentOf(const std::string& path)
+{
+    const std::string port = PortOf(path);
+    const std::string::size_type dot = port.rfind('.');
+    return dot == std::string::npos ? "bench" : port.substr(0, dot);
 }
 
 void Push(KalvexVirtualBusSubscription* subscription, int kind, const std::string& path)
@@ -72,6 +98,7 @@ void Push(KalvexVirtualBusSubscription* subscription, int kind, const std::strin
     KalvexVirtualBusEvent event{};
     event.kind = kind;
     std::strncpy(event.path, path.c_str(), sizeof event.path - 1);
+    std::strncpy(event.parent, ParentOf(path).c_str(), sizeof event.parent - 1);
     std::lock_guard<std::mutex> lock(subscription->mutex);
     subscription->events.push_back(event);
     const std::uint64_t one = 1;
@@ -82,6 +109,16 @@ void Push(KalvexVirtualBusSubscription* subscription, int kind, const std::strin
 } // namespace
 
 VirtualInstrumentBehaviour::~VirtualInstrumentBehaviour() = default;
+
+namespace {
+
+QString OccupantName(const VirtualInstrument& other)
+{
+    return other.id.isEmpty() ? QStringLiteral("a ") + DeviceTypeName(unsigned(other.deviceType))
+                              : "\"" + other.id + "\"";
+}
+
+} // namespace
 
 QString MountProblem(const std::vector<VirtualInstrument>& instruments,
                      const VirtualInstrument& spectro, const QString& gantroId)
@@ -95,11 +132,49 @@ QString MountProblem(const std::vector<VirtualInstrument>& instruments,
         return QStringLiteral("\"%1\" is not a Gantro").arg(gantroId);
     for (const VirtualInstrument& other : instruments) {
         if (other.table == gantroId && &other != &spectro)
-            return QStringLiteral("Gantro \"%1\" already carries %2")
-                .arg(gantroId, other.id.isEmpty() ? QStringLiteral("a ") + DeviceTypeName(unsigned(other.deviceType))
-                                                  : "\"" + other.id + "\"");
+            return QStringLiteral("Gantro \"%1\" already carries %2").arg(gantroId, OccupantName(other));
     }
     return QString();
+}
+
+QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std::size_t* index,
+                          const std::function<bool(std::size_t mounted, std::size_t other)>& counts)
+{
+    std::map<QString, std::size_t> byId;
+    std::map<QString, std::vector<std::size_t>> occupants; // table -> its first two occupants
+    for (std::size_t j = 0; j < instruments.size(); ++j) {
+        if (!instruments[j].id.isEmpty())
+            byId.emplace(instruments[j].id, j);
+        std::vector<std::size_t>& on = occupants[instruments[j].table];
+        if (!instruments[j].table.isEmpty() && on.size() < 2)
+            on.push_back(j);
+    }
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        const VirtualInstrument& spectro = instruments[i];
+        if (spectro.table.isEmpty())
+            continue;
+        if (index)
+            *index = i;
+        auto counted = [&](std::size_t other) { return !counts || counts(i, other); };
+        if (!IsSpectro(spectro.deviceType))
+            return QStringLiteral("only a Tavio or a Vistro can be mounted on a Gantro");
+        const auto table = byId.find(spectro.table);
+        if (table == byId.end() || !counted(table->second))
+            return QStringLiteral("there is no instrument \"%1\"").arg(spectro.table);
+        if (instruments[table->second].deviceType != DeviceTypes::Gantro)
+            return QStringLiteral("\"%1\" is not a Gantro").arg(spectro.table);
+        for (std::size_t other : occupants[spectro.table]) {
+            if (other != i && counted(other))
+                return QStringLiteral("Gantro \"%1\" already carries %2")
+                    .arg(spectro.table, OccupantName(instruments[other]));
+        }
+    }
+    return QString();
+}
+
+QString DefaultIdBase(int deviceType)
+{
+    return DeviceTypeName(unsigned(deviceType)).toLower();
 }
 
 VirtualBus& VirtualBus::Instance()
@@ -122,7 +197,15 @@ VirtualBus& VirtualBus::Instance()
 VirtualBus::VirtualBus() = default;
 VirtualBus::~VirtualBus() = default;
 
-bool VirtualBus::Complete(VirtualInstrument& instrument, const Instruments_t& others, QString* error)
+VirtualBus::IdBook VirtualBus::BookOf(const Instruments_t& instruments)
+{
+    IdBook book;
+    for (const VirtualInstrument& instrument : instruments)
+        book.used.insert(instrument.id);
+    return book;
+}
+
+bool VirtualBus::Complete(VirtualInstrument& instrument, IdBook& ids, QString* error)
 {
     auto fail = [error](const QString& text) {
         if (error)
@@ -133,19 +216,22 @@ bool VirtualBus::Complete(VirtualInstrument& instrument, const Instruments_t& ot
         || instrument.deviceType == DeviceTypes::GantroWithTavio)
         return fail(QStringLiteral("unknown instrument type %1").arg(instrument.deviceType));
     if (instrument.vendorId == 0 && instrument.productId == 0) {
-        const UsbIds ids = IdsOfDeviceType(instrument.deviceType);
-        instrument.vendorId = ids.vendorId;
-        instrument.productId = ids.productId;
+        const UsbIds typeIds = IdsOfDeviceType(instrument.deviceType);
+        instrument.vendorId = typeIds.vendorId;
+        instrument.productId = typeIds.productId;
     }
     if (instrument.id.isEmpty()) {
-        const QString base = DeviceTypeName(unsigned(instrument.deviceType)).toLower();
-        for (int n = 1; instrument.id.isEmpty(); ++n) {
+        // The first free number; numbers below the last one handed out
+        // were taken when it was chosen.
+        const QString base = DefaultIdBase(instrument.deviceType);
+        int& n = ids.nextNumber.emplace(base, 1).first->second;
+        for (; instrument.id.isEmpty(); ++n) {
             const QString candidate = QStringLiteral("%1-%2").arg(base).arg(n);
-            if (std::none_of(others.begin(), others.end(), ById(candidate)))
+            if (!ids.used.count(candidate))
                 instrument.id = candidate;
         }
     }
-    if (std::any_of(others.begin(), others.end(), ById(instrument.id)))
+    if (!ids.used.insert(instrument.id).second)
         return fail(QStringLiteral("there is already an instrument \"%1\"").arg(instrument.id));
     if (instrument.serial.isEmpty())
         instrument.serial = QStringLiteral("%1-%2")
@@ -162,20 +248,19 @@ bool VirtualBus::Load(const std::vector<VirtualInstrument>& wanted, QString* err
     return Change(
         [this, &wanted](Instruments_t& list, QString* why) {
             Instruments_t loaded;
+            loaded.reserve(wanted.size());
+            IdBook ids;
             for (VirtualInstrument instrument : wanted) {
-                if (!Complete(instrument, loaded, why))
+                if (!Complete(instrument, ids, why))
                     return false;
                 loaded.push_back(instrument);
             }
-            for (const VirtualInstrument& instrument : loaded) {
-                if (instrument.table.isEmpty())
-                    continue;
-                const QString problem = MountProblem(loaded, instrument, instrument.table);
-                if (!problem.isEmpty()) {
-                    if (why)
-                        *why = QStringLiteral("\"%1\": %2").arg(instrument.id, problem);
-                    return false;
-                }
+            std::size_t index = 0;
+            const QString problem = FirstMountProblem(loaded, &index);
+            if (!problem.isEmpty()) {
+                if (why)
+                    *why = QStringLiteral("\"%1\": %2").arg(loaded[index].id, problem);
+                return false;
             }
             list = std::move(loaded);
             return true;
@@ -192,7 +277,8 @@ bool VirtualBus::Add(VirtualInstrument instrument, QString* error)
 {
     return Change(
         [this, &instrument](Instruments_t& list, QString* why) {
-            if (!Complete(instrument, list, why))
+            IdBook ids = BookOf(list);
+            if (!Complete(instrument, ids, why))
                 return false;
             if (!instrument.table.isEmpty()) {
                 const QString problem = MountProblem(list, instrument, instrument.table);
@@ -278,11 +364,14 @@ bool VirtualBus::Dismount(const QString& spectroId)
 
 void VirtualBus::Recompute(Instruments_t& list) const
 {
+    std::map<QString, const VirtualInstrument*> byId;
+    for (const VirtualInstrument& instrument : list)
+        byId.emplace(instrument.id, &instrument);
     for (VirtualInstrument& instrument : list) {
         const VirtualInstrument* table = nullptr;
         if (!instrument.table.isEmpty()) {
-            const auto found = std::find_if(list.begin(), list.end(), ById(instrument.table));
-            table = found == list.end() ? nullptr : &*found;
+            const auto found = byId.find(instrument.table);
+            table = found == byId.end() ? nullptr : found->second;
         }
         instrument.present = instrument.connected && (instrument.table.isEmpty() || (table && table->connected));
         if (!instrument.present) {
@@ -337,10 +426,8 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
         }
         // As on a real hub: devices behind a hub go first and come last,
         // and a hub's devices go in port order.
-        std::sort(removals.begin(), removals.end(), [](const std::string& a, const std::string& b) {
-            return Depth(a) != Depth(b) ? Depth(a) > Depth(b) : PortOf(a) < PortOf(b);
-        });
-        std::sort(arrivals.begin(), arrivals.end(), PortBefore);
+        SortByPort(removals, true);
+        SortByPort(arrivals, false);
         for (KalvexVirtualBusSubscription* subscription : subscriptions) {
             for (const std::string& path : removals)
                 Push(subscription, KALVEX_VIRTUAL_BUS_REMOVAL, path);
@@ -449,13 +536,20 @@ std::vector<VirtualBus::Node> VirtualBus::PresentDevices() const
     for (const VirtualInstrument& instrument : instruments) {
         if (!instrument.present)
             continue;
-        // The parent is the port path without its last port number.
-        const std::string port = PortOf(instrument.path);
-        const std::string::size_type dot = port.rfind('.');
-        nodes.push_back({instrument.path, dot == std::string::npos ? "bench" : port.substr(0, dot)});
+        nodes.push_back({instrument.path, ParentOf(instrument.path)});
     }
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node& a, const Node& b) { return Depth(a.path) < Depth(b.path); });
+    // Parents before their children: a stable sort by depth, read once per node.
+    std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        order.emplace_back(Depth(nodes[i].path), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(nodes.size());
+    for (const auto& [depth, index] : order)
+        sorted.push_back(std::move(nodes[index]));
+    nodes = std::move(sorted);
     return nodes;
 }
 

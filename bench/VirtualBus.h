@@ -123,7 +123,15 @@ private:
     // Changes one instrument; false if there is none with this id.
     bool Update(const QString& id, const std::function<void(VirtualInstrument&)>& update);
     void Recompute(Instruments_t& instruments) const;
-    bool Complete(VirtualInstrument& instrument, const Instruments_t& others, QString* error);
+    // The ids taken so far and, per default id base, where the search for a
+    // free number goes on, so that filling a bench costs one look-up each.
+    struct IdBook
+    {
+        std::set<QString> used;
+        std::map<QString, int> nextNumber;
+    };
+    static IdBook BookOf(const Instruments_t& instruments);
+    bool Complete(VirtualInstrument& instrument, IdBook& ids, QString* error);
 
     mutable std::mutex mutex; //!< Guards every member below.
     Instruments_t instruments;
@@ -136,6 +144,16 @@ private:
 // Checks that spectro may sit on the instrument gantroId; empty if it may.
 QString MountProblem(const std::vector<VirtualInstrument>& instruments,
                      const VirtualInstrument& spectro, const QString& gantroId);
+
+// The same checks for every mounted instrument of a whole bench at once, in
+// one pass: the problem of the first that may not sit where it is (empty
+// if all may), and its index. isCandidate(j) limits the instruments that
+// count as tables and as other occupants.
+QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std::size_t* index,
+                          const std::function<bool(std::size_t mounted, std::size_t other)>& counts = {});
+
+// The first part of the id made up for an instrument without one ("tavio").
+QString DefaultIdBase(int deviceType);
 
 } // namespace Bench
 } // namespace Kalvex

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <iterator>
 
 #include <exception>
 
@@ -23,10 +24,8 @@ void ConnectedDeviceTask::run()
 {
     manager->TaskStarted(this);
     try {
-        for (const UsbIds& pair : ids) {
-            for (const std::string& path : FindDevicePaths(pair.vendorId, pair.productId))
-                callback(pair.vendorId, pair.productId, path, manager);
-        }
+        for (const auto& [pair, device] : DevicesOfProducts(PresentDevicesOnAllBuses(), ids))
+            callback(pair.vendorId, pair.productId, device.path, device.parent, manager);
     } catch (const std::exception& e) {
         qCWarning(lcDevices) << "Device enumeration ended early:" << e.what();
     } catch (...) {
@@ -69,6 +68,9 @@ void DeviceManager::StopListening()
 {
     std::shared_ptr<Ombrix::Utilities::USB::USBNotification> released;
     released.swap(notifier);
+    if (notifierLive)
+        *notifierLive = false;
+    notifierLive.reset();
     // The last holder's release joins the notifier's thread.
     released.reset();
 }
@@ -78,18 +80,27 @@ void DeviceManager::StartListening()
     {
         QMutexLocker lock(&listMutex);
         list.clear();
-        departedWhileListing.clear();
+        listedPaths.clear();
+        parentOf.clear();
+        placedPaths.clear();
+        // A listing still under way reports from its own look at the buses
+        // and must still drop what has gone since.
+        if (listingsUnderWay == 0)
+            departedWhileListing.clear();
         ++listingsUnderWay;
     }
-    if (!notifier)
+    if (!notifier) {
         notifier = std::make_shared<USBNotification_Udev>();
+        notifierLive = std::make_shared<std::atomic<bool>>(true);
+    }
 
     std::vector<UsbIds> ids;
     for (int type : RegisteredDeviceTypes())
         ids.push_back(IdsOfDeviceType(type));
-    notifier->Start(ids, [this](int vendorId, int productId, int eventKind,
-                                const std::string& path) {
-        Notification(vendorId, productId, eventKind, path);
+    notifier->Start(ids, [this, live = notifierLive](int vendorId, int productId, int eventKind,
+                                                      const std::string& path, const std::string& parent) {
+        if (*live)
+            Notification(vendorId, productId, eventKind, path, parent);
     });
 
     // Notification runs before the enumeration starts: a device plugged in
@@ -106,9 +117,10 @@ void DeviceManager::StartListening()
 }
 
 void DeviceManager::EnumerationCallback(int vendorId, int productId, const std::string& path,
-                                        DeviceManager* manager)
+                                        const std::string& parent, DeviceManager* manager)
 {
-    manager->AddDevice(DeviceTypeFromIds(vendorId, productId), QString::fromStdString(path), true);
+    manager->AddDevice(DeviceTypeFromIds(vendorId, productId), QString::fromStdString(path), true, true,
+                       QString::fromStdString(parent));
 }
 
 void DeviceManager::ListingFinished()
@@ -118,53 +130,145 @@ void DeviceManager::ListingFinished()
         departedWhileListing.clear();
 }
 
-void DeviceManager::Notification(int vendorId, int productId, int eventKind,
-                                 const std::string& path)
+void DeviceManager::Notification(int vendorId, int productId, int eventKind, const std::string& path,
+                                 const std::string& parent)
 {
     if (path.empty())
         return;
     const int type = DeviceTypeFromIds(vendorId, productId);
     const QString usbPath = QString::fromStdString(path);
     if (eventKind == Ombrix::Utilities::USB::USBNotification::Arrival)
-        Arrival(type, usbPath);
+        AddDevice(type, usbPath, false, true, QString::fromStdString(parent));
     else if (eventKind == Ombrix::Utilities::USB::USBNotification::Removal)
-        Departure(type, usbPath);
+        RemoveDevice(type, usbPath);
 }
 
 void DeviceManager::Arrival(int xDeviceType, QString xUsbPath)
 {
-    AddDevice(xDeviceType, xUsbPath, false);
+    AddDevice(xDeviceType, xUsbPath, false, false, QString());
 }
 
-void DeviceManager::AddDevice(int xDeviceType, const QString& xUsbPath, bool fromListing)
+void DeviceManager::AddDevice(int xDeviceType, const QString& xUsbPath, bool fromListing, bool hasParent,
+                              const QString& xParent)
 {
-    const QString name = DeviceTypeName(unsigned(xDeviceType));
-    // The sibling lookup reads the buses; it is done before the list is
-    // locked so that readers on the GUI thread never wait for it.
-    QString sibling;
-    if (xDeviceType == DeviceTypes::Tavio || xDeviceType == DeviceTypes::Gantro) {
-        const UsbIds partner = IdsOfDeviceType(
-            xDeviceType == DeviceTypes::Tavio ? DeviceTypes::Gantro : DeviceTypes::Tavio);
-        sibling = QString::fromStdString(
-            FindSiblingDevicePath(xUsbPath.toStdString(), partner.vendorId, partner.productId));
+    QString parent = xParent;
+    if (!hasParent) {
+        // Told only the path: the parent is where the device hangs now.
+        const std::string path = xUsbPath.toStdString();
+        for (const BusDevice& device : PresentDevicesOnAllBuses()) {
+            if (device.path == path) {
+                parent = QString::fromStdString(device.parent);
+                break;
+            }
+        }
     }
+    const QString name = DeviceTypeName(unsigned(xDeviceType));
     {
         QMutexLocker lock(&listMutex);
-        const bool listed = std::any_of(list.cbegin(), list.cend(), [&](const DeviceEntry& entry) {
-            return entry.usbPath == xUsbPath;
-        });
         // A device gone since the listing saw it must not come back as a
         // ghost; if it returned meanwhile, the notifier has listed it again.
         const bool gone = fromListing && departedWhileListing.contains(xUsbPath);
-        if (!listed && !gone && !AttachLocked(xDeviceType, xUsbPath, sibling))
-            list.append(DeviceEntry{xDeviceType, xUsbPath, name, QString()});
+        if (!gone && !ListedLocked(xUsbPath)) {
+            PlaceLocked(xUsbPath, parent);
+            QString sibling;
+            if (xDeviceType == DeviceTypes::Tavio || xDeviceType == DeviceTypes::Gantro)
+                sibling = SiblingLocked(xUsbPath, xDeviceType == DeviceTypes::Tavio ? DeviceTypes::Gantro
+                                                                                    : DeviceTypes::Tavio);
+            if (!AttachLocked(xDeviceType, xUsbPath, sibling))
+                AppendLocked(DeviceEntry{xDeviceType, xUsbPath, name, QString()});
+        }
     }
     emit DeviceEvent();
 }
 
+bool DeviceManager::ListedLocked(const QString& path) const
+{
+    // A Tavio merged into its table is listed too: reported a second time
+    // (listing and notification overlap), it must not get a tile of its own.
+    return listedPaths.contains(path);
+}
+
+void DeviceManager::AppendLocked(const DeviceEntry& entry)
+{
+    list.append(entry);
+    listedPaths.insert(entry.usbPath);
+    if (entry.type == DeviceTypes::GantroWithTavio)
+        listedPaths.insert(entry.innerUsbPath);
+}
+
+void DeviceManager::EraseLocked(QList<DeviceEntry>::iterator entry)
+{
+    listedPaths.remove(entry->usbPath);
+    if (entry->type == DeviceTypes::GantroWithTavio)
+        listedPaths.remove(entry->innerUsbPath);
+    list.erase(entry);
+}
+
+namespace {
+
+QString ClassKey(const QString& parent, const Guid& interfaceClass)
+{
+    return parent + QLatin1Char('#') + QString::fromStdString(interfaceClass.ToString());
+}
+
+QString ClassKey(const QString& parent, const QString& path)
+{
+    Guid interfaceClass;
+    if (InterfaceClassOfPath(path.toStdString(), interfaceClass))
+        return ClassKey(parent, interfaceClass);
+    return parent + QLatin1Char('#') + path.section(QLatin1Char('#'), -1);
+}
+
+} // namespace
+
+void DeviceManager::PlaceLocked(const QString& path, const QString& parent)
+{
+    if (parent.isEmpty() || parentOf.contains(path))
+        return;
+    parentOf.insert(path, parent);
+    placedPaths[ClassKey(parent, path)].append(path);
+}
+
+void DeviceManager::UnplaceLocked(const QString& path)
+{
+    const auto placed = parentOf.find(path);
+    if (placed == parentOf.end())
+        return;
+    const QString key = ClassKey(placed.value(), path);
+    parentOf.erase(placed);
+    const auto paths = placedPaths.find(key);
+    if (paths != placedPaths.end()) {
+        paths->removeOne(path);
+        if (paths->isEmpty())
+            placedPaths.erase(paths);
+    }
+}
+
+QString DeviceManager::SiblingLocked(const QString& path, int partnerType) const
+{
+    const QString parent = parentOf.value(path);
+    if (parent.isEmpty())
+        return QString();
+    // Only the paths of one class under this parent are looked at, so a hub
+    // with many devices (the computer's own ports) costs no more than one
+    // with two.
+    const UsbIds partner = IdsOfDeviceType(partnerType);
+    const std::vector<Guid> classes = InterfaceGuidsFor(partner.vendorId, partner.productId);
+    std::vector<Guid> searched = classes;
+    if (searched.empty())
+        searched.push_back(GUID_DEVINTERFACE_USB_DEVICE);
+    for (const Guid& interfaceClass : searched) {
+        for (const QString& candidate : placedPaths.value(ClassKey(parent, interfaceClass))) {
+            if (IsSiblingOfProduct(candidate.toStdString(), classes, partner.vendorId, partner.productId))
+                return candidate;
+        }
+    }
+    return QString();
+}
+
 bool DeviceManager::AttachLocked(int type, const QString& path, const QString& sibling)
 {
-    if (sibling.isEmpty())
+    if (sibling.isEmpty() || !listedPaths.contains(sibling))
         return false;
     const auto partner = std::find_if(list.begin(), list.end(), [&](const DeviceEntry& entry) {
         return entry.usbPath == sibling;
@@ -176,34 +280,47 @@ bool DeviceManager::AttachLocked(int type, const QString& path, const QString& s
                                    : partnerType != DeviceTypes::Tavio)
         return false;
     if (type == DeviceTypes::Tavio) {
+        if (partner->type == DeviceTypes::GantroWithTavio)
+            listedPaths.remove(partner->innerUsbPath);
         partner->type = DeviceTypes::GantroWithTavio;
         partner->innerUsbPath = path;
+        listedPaths.insert(path);
     } else {
         const QString tavioPath = partner->usbPath;
-        list.erase(partner);
-        list.append(DeviceEntry{DeviceTypes::GantroWithTavio, path,
-                                DeviceTypeName(DeviceTypes::Gantro), tavioPath});
+        EraseLocked(partner);
+        AppendLocked(DeviceEntry{DeviceTypes::GantroWithTavio, path, DeviceTypeName(DeviceTypes::Gantro),
+                                 tavioPath});
     }
     return true;
 }
 
 void DeviceManager::Departure(int xDeviceType, QString xUsbPath)
 {
+    RemoveDevice(xDeviceType, xUsbPath);
+}
+
+void DeviceManager::RemoveDevice(int xDeviceType, const QString& xUsbPath)
+{
     {
         QMutexLocker lock(&listMutex);
         if (listingsUnderWay > 0)
             departedWhileListing.insert(xUsbPath);
-        const auto listed = std::find_if(list.begin(), list.end(), [&](const DeviceEntry& entry) {
-            return entry.usbPath == xUsbPath;
-        });
-        if (listed != list.end())
-            list.erase(listed);
-        if (xDeviceType == DeviceTypes::Tavio) {
+        UnplaceLocked(xUsbPath);
+        if (listedPaths.contains(xUsbPath)) {
+            const auto listed = std::find_if(list.begin(), list.end(), [&](const DeviceEntry& entry) {
+                return entry.usbPath == xUsbPath;
+            });
+            if (listed != list.end())
+                EraseLocked(listed);
+        }
+        if (xDeviceType == DeviceTypes::Tavio && listedPaths.contains(xUsbPath)) {
             const auto table = std::find_if(list.begin(), list.end(), [&](const DeviceEntry& entry) {
                 return entry.innerUsbPath == xUsbPath && entry.type == DeviceTypes::GantroWithTavio;
             });
-            if (table != list.end())
+            if (table != list.end()) {
                 table->type = DeviceTypes::Gantro;
+                listedPaths.remove(xUsbPath);
+            }
         }
     }
     emit DeviceEvent();
@@ -215,11 +332,8 @@ void DeviceManager::AddArtificialDevice()
         QMutexLocker lock(&listMutex);
         const int n = list.size();
         const QString path = ArtificialDevicePath(n);
-        const bool listed = std::any_of(list.cbegin(), list.cend(), [&](const DeviceEntry& entry) {
-            return entry.usbPath == path;
-        });
-        if (!listed)
-            list.append(DeviceEntry{ArtificialDeviceType(n), path, ArtificialDeviceName(n), QString()});
+        if (!ListedLocked(path))
+            AppendLocked(DeviceEntry{ArtificialDeviceType(n), path, ArtificialDeviceName(n), QString()});
     }
     emit DeviceEvent();
 }
@@ -229,7 +343,7 @@ void DeviceManager::RemoveArtificialDevice()
     {
         QMutexLocker lock(&listMutex);
         if (!list.isEmpty())
-            list.removeLast();
+            EraseLocked(std::prev(list.end()));
     }
     emit DeviceEvent();
 }

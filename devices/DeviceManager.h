@@ -8,6 +8,7 @@
 #include "DeviceTypes.h"
 #include "USBNotification.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,12 +42,14 @@ Q_DECLARE_METATYPE(DeviceEntry)
 class DeviceManager;
 
 // Enumerates the present devices of a list of products once, in the global
-// thread pool, and reports each through the callback.
+// thread pool, and reports each through the callback: product by product in
+// the order of the list, all from one look at the buses.
 class ConnectedDeviceTask : public QRunnable
 {
 public:
+    // parent: the USB parent (hub) the device hangs under, as the bus told.
     using Callback = void (*)(int vendorId, int productId, const std::string& path,
-                              DeviceManager* manager);
+                              const std::string& parent, DeviceManager* manager);
 
     ConnectedDeviceTask(DeviceManager* manager, Callback callback, std::vector<UsbIds> ids);
     ~ConnectedDeviceTask() override;
@@ -69,7 +73,9 @@ public:
     QList<DeviceEntry> Devices() const;
 
     // Releases the notifier, so that the list stays still during a test
-    // run; the next StartListening() starts a fresh one.
+    // run; the next StartListening() starts a fresh one. Returns at once
+    // unless a notification is being handled, and waits for that one at
+    // most 10 s.
     void StopListening();
 
 signals:
@@ -93,23 +99,46 @@ private:
     friend class ConnectedDeviceTask;
 
     static void EnumerationCallback(int vendorId, int productId, const std::string& path,
-                                    DeviceManager* manager);
-    void Notification(int vendorId, int productId, int eventKind, const std::string& path);
+                                    const std::string& parent, DeviceManager* manager);
+    void Notification(int vendorId, int productId, int eventKind, const std::string& path,
+                      const std::string& parent);
     // fromListing: reported by the start-up listing, which may have seen the
     // device before a removal that the notifier has already handled.
-    void AddDevice(int type, const QString& path, bool fromListing);
+    // hasParent: parent says where the device hangs (the slot Arrival does
+    // not know; it then keeps what the buses say now).
+    void AddDevice(int type, const QString& path, bool fromListing, bool hasParent, const QString& parent);
+    void RemoveDevice(int type, const QString& path);
     void ListingFinished();
-    // With listMutex held: merges a Tavio and its table into one entry.
+
+    // With listMutex held. The list and the index of the paths it holds
+    // change together.
+    bool ListedLocked(const QString& path) const;
+    void AppendLocked(const DeviceEntry& entry);
+    void EraseLocked(QList<DeviceEntry>::iterator entry);
+    // Merges a Tavio and its table into one entry.
     bool AttachLocked(int type, const QString& path, const QString& sibling);
+    // Where the devices reported so far hang, kept from the reports
+    // themselves: a report handled late still pairs a Tavio with the table
+    // it sat on then, whatever the bus looks like by now.
+    void PlaceLocked(const QString& path, const QString& parent);
+    void UnplaceLocked(const QString& path);
+    QString SiblingLocked(const QString& path, int partnerType) const;
 
     void TaskQueued(ConnectedDeviceTask* task);
     void TaskStarted(ConnectedDeviceTask* task);
     void TaskFinished();
 
     std::shared_ptr<Ombrix::Utilities::USB::USBNotification> notifier;
+    // Cleared when the notifier is released: a callback that was late
+    // (stuck past the notifier's time limit) then leaves the list alone.
+    std::shared_ptr<std::atomic<bool>> notifierLive;
 
-    mutable QMutex listMutex; //!< Guards list, listingsUnderWay and departedWhileListing.
+    mutable QMutex listMutex; //!< Guards every member down to departedWhileListing.
     QList<DeviceEntry> list;
+    // Every usbPath of the list and the innerUsbPath of each merged entry.
+    QSet<QString> listedPaths;
+    QHash<QString, QString> parentOf;        // reported path -> its parent
+    QHash<QString, QStringList> placedPaths; // parent + class -> paths, in order of report
     int listingsUnderWay = 0;
     QSet<QString> departedWhileListing;
 

@@ -113,19 +113,54 @@ bool HasIds(const std::string& path, int vendorId, int productId)
 
 } // namespace
 
-std::vector<std::string> FindDevicePaths(int vendorId, int productId)
+std::vector<std::pair<UsbIds, BusDevice>> DevicesOfProducts(const std::vector<BusDevice>& devices,
+                                                            const std::vector<UsbIds>& products)
 {
-    std::vector<Guid> classes = InterfaceGuidsFor(vendorId, productId);
-    if (classes.empty())
-        classes.push_back(GUID_DEVINTERFACE_USB_DEVICE);
-    const std::vector<BusDevice> devices = PresentDevicesOnAllBuses();
-    std::vector<std::string> paths;
-    for (const Guid& interfaceClass : classes) {
-        for (const BusDevice& device : devices) {
-            if (HasClass(device.path, interfaceClass) && HasIds(device.path, vendorId, productId))
-                paths.push_back(device.path);
+    // Each path is read once, however many products are looked for.
+    struct Read
+    {
+        Guid interfaceClass;
+        UsbIds ids;
+        bool valid = false;
+    };
+    std::vector<Read> read(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        read[i].valid = InterfaceClassOfPath(devices[i].path, read[i].interfaceClass)
+                        && ParseVidPid(devices[i].path, read[i].ids.vendorId, read[i].ids.productId);
+    }
+    std::vector<std::pair<UsbIds, BusDevice>> found;
+    for (const UsbIds& product : products) {
+        std::vector<Guid> classes = InterfaceGuidsFor(product.vendorId, product.productId);
+        if (classes.empty())
+            classes.push_back(GUID_DEVINTERFACE_USB_DEVICE);
+        for (const Guid& interfaceClass : classes) {
+            for (std::size_t i = 0; i < devices.size(); ++i) {
+                if (read[i].valid && read[i].interfaceClass == interfaceClass && read[i].ids == product)
+                    found.emplace_back(product, devices[i]);
+            }
         }
     }
+    return found;
+}
+
+bool IsSiblingOfProduct(const std::string& path, const std::vector<Guid>& productClasses, int vendorId,
+                        int productId)
+{
+    // A registered class decides alone; a product without one is matched on
+    // the generic class and its ids.
+    for (const Guid& guid : productClasses) {
+        if (HasClass(path, guid))
+            return true;
+    }
+    return productClasses.empty() && HasClass(path, GUID_DEVINTERFACE_USB_DEVICE)
+           && HasIds(path, vendorId, productId);
+}
+
+std::vector<std::string> FindDevicePaths(int vendorId, int productId)
+{
+    std::vector<std::string> paths;
+    for (auto& [ids, device] : DevicesOfProducts(PresentDevicesOnAllBuses(), {UsbIds{vendorId, productId}}))
+        paths.push_back(std::move(device.path));
     return paths;
 }
 
@@ -145,18 +180,9 @@ std::string FindSiblingDevicePath(const std::string& path, int vendorId, int pro
         return std::string();
 
     // The device itself is one of the parent's children and is examined too.
-    // A registered class decides alone; a product without one is matched on
-    // the generic class and its ids.
     const std::vector<Guid> guids = InterfaceGuidsFor(vendorId, productId);
     for (const BusDevice& child : devices) {
-        if (child.parent != parent)
-            continue;
-        for (const Guid& guid : guids) {
-            if (HasClass(child.path, guid))
-                return child.path;
-        }
-        if (guids.empty() && HasClass(child.path, GUID_DEVINTERFACE_USB_DEVICE)
-            && HasIds(child.path, vendorId, productId))
+        if (child.parent == parent && IsSiblingOfProduct(child.path, guids, vendorId, productId))
             return child.path;
     }
     return std::string();

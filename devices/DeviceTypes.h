@@ -84,7 +84,9 @@ Guid DeviceInterfaceClassFor(int vendorId, int productId);
 // has none), the real bus before the virtual one.
 std::vector<std::string> FindDevicePaths(int vendorId, int productId);
 // The path of a device of the given product that hangs under the same USB
-// parent (hub) as the device at path; empty if there is none.
+// parent (hub) as the device at path; empty if there is none. It reads the
+// buses as they are now: the device manager pairs the devices it is told of
+// by where they were when reported instead.
 std::string FindSiblingDevicePath(const std::string& path, int vendorId, int productId);
 // Paths of the connected instruments of a registered type, in the order
 // found. The families whose instruments are found by USB identity (Rolvo,

@@ -61,7 +61,7 @@ std::vector<UsbIds> USBNotification_Udev::WatchedIds() const
 }
 
 void USBNotification_Udev::HandlePnPEvent(int eventKind, const std::string& rawPath,
-                                          const Guid& interfaceClass)
+                                          const Guid& interfaceClass, const std::string& parent)
 {
     if (eventKind != Arrival && eventKind != Removal)
         return;
@@ -73,12 +73,21 @@ void USBNotification_Udev::HandlePnPEvent(int eventKind, const std::string& rawP
     if (!ParseVidPid(path, vendorId, productId) || vendorId == 0 || productId == 0)
         return;
 
-    QReadLocker locker(&lock);
-    // A registered class decides alone (another vendor's device on it still
-    // comes through); the generic class only for the watched products.
-    const bool accepted = std::find(interfaceClasses.begin(), interfaceClasses.end(), interfaceClass)
-                              != interfaceClasses.end()
-                          || idsWithoutClass.count(UsbIds{vendorId, productId}) > 0;
-    if (accepted && callback)
-        callback(vendorId, productId, eventKind, path);
+    Callback deliver;
+    {
+        QReadLocker locker(&lock);
+        // A registered class decides alone (another vendor's device on it
+        // still comes through); the generic class only for the watched
+        // products.
+        const bool accepted
+            = std::find(interfaceClasses.begin(), interfaceClasses.end(), interfaceClass) != interfaceClasses.end()
+              || idsWithoutClass.count(UsbIds{vendorId, productId}) > 0;
+        if (accepted)
+            deliver = callback;
+    }
+    // Called on a copy and without the lock, as the last thing here: the
+    // callback may stop and even release this notifier, and one that stalls
+    // must not keep Stop() from taking the lock.
+    if (deliver)
+        deliver(vendorId, productId, eventKind, path, parent);
 }

@@ -23,7 +23,8 @@ public:
     std::vector<UsbIds> WatchedIds() const override;
 
     // On the notifier's thread.
-    void HandlePnPEvent(int eventKind, const std::string& path, const Guid& interfaceClass) override;
+    void HandlePnPEvent(int eventKind, const std::string& path, const Guid& interfaceClass,
+                        const std::string& parent = std::string()) override;
 
 private:
     mutable QReadWriteLock lock; //!< Guards every member below.

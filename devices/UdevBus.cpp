@@ -84,6 +84,16 @@ std::string UdevBus::DevicePathOf(udev_device* device)
     return MakeDevicePath(vendorId, productId, sysname, interfaceClass);
 }
 
+std::string UdevBus::ParentOf(udev_device* device)
+{
+    // The parent is borrowed from the device; it is not unreferenced.
+    if (udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+        if (const char* syspath = udev_device_get_syspath(parent))
+            return syspath;
+    }
+    return std::string();
+}
+
 std::vector<BusDevice> UdevBus::PresentDevices()
 {
     std::vector<BusDevice> devices;
@@ -107,12 +117,7 @@ std::vector<BusDevice> UdevBus::PresentDevices()
         busDevice.path = DevicePathOf(device.get());
         if (busDevice.path.empty())
             continue;
-        // The parent is borrowed from the device; it is not unreferenced.
-        if (udev_device* parent
-            = udev_device_get_parent_with_subsystem_devtype(device.get(), "usb", "usb_device")) {
-            if (const char* syspath = udev_device_get_syspath(parent))
-                busDevice.parent = syspath;
-        }
+        busDevice.parent = ParentOf(device.get());
         devices.push_back(std::move(busDevice));
     }
     return devices;

@@ -20,17 +20,21 @@ extern "C" {
 #endif
 
 #define KALVEX_VIRTUAL_BUS_ENTRY "KalvexVirtualBus"
-#define KALVEX_VIRTUAL_BUS_VERSION 1
+#define KALVEX_VIRTUAL_BUS_VERSION 2
 #define KALVEX_VIRTUAL_BUS_PATH_MAX 512
 
 /* Event kinds, as the plug-and-play notifier reports them. */
 #define KALVEX_VIRTUAL_BUS_REMOVAL 0
 #define KALVEX_VIRTUAL_BUS_ARRIVAL 1
 
+/* parent: the USB parent the device hung under when the event happened, as
+ * enumerate names it. Discovery pairs a device with its siblings by it, and
+ * the bus may have changed again by the time the event is read. */
 typedef struct KalvexVirtualBusEvent
 {
     int kind;
     char path[KALVEX_VIRTUAL_BUS_PATH_MAX];
+    char parent[KALVEX_VIRTUAL_BUS_PATH_MAX];
 } KalvexVirtualBusEvent;
 
 /* Called once per present device: its path and an opaque name of the USB

@@ -122,6 +122,70 @@ private slots:
         QVERIFY(error.endsWith("The bench starts empty."));
     }
 
+    // An id written in the file that was already made up for an instrument
+    // before it: that one instrument is left out with a line that names file,
+    // place and id, and what was mounted on it stands on the computer.
+    void madeUpIdsNeverEmptyTheBench_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("named after the made-up one")
+            << QByteArray(R"({"instruments": [{"type": "Tavio"}, {"id": "tavio-1", "type": "Gantro"},
+                                              {"type": "Vistro", "table": "tavio-1"}, {"type": "Tavio"}]})")
+            << QStringList{"tavio-1", "vistro-1", "tavio-2"}
+            << QStringList{"Bench file bench.json: instruments[1].id: \"tavio-1\" is already the id made up for "
+                           "instruments[0], which has none; this instrument is left out.",
+                           "Bench file bench.json: instruments[2].table: \"tavio-1\" is left out; this instrument "
+                           "stands on the computer instead."};
+        QTest::newRow("named before the made-up one")
+            << QByteArray(R"({"instruments": [{"id": "tavio-1", "type": "Gantro"}, {"type": "Tavio"}]})")
+            << QStringList{"tavio-1", "tavio-2"} << QStringList{};
+    }
+    void madeUpIdsNeverEmptyTheBench()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, notes);
+        QString error;
+        QStringList written;
+        const std::vector<VirtualInstrument> instruments = BenchConfiguration::Parse(json, "bench.json", &error, &written);
+        QCOMPARE(error, QString());
+        QCOMPARE(written, notes);
+        QStringList read;
+        for (const VirtualInstrument& instrument : instruments) {
+            read << instrument.id;
+            QVERIFY(instrument.table.isEmpty());
+        }
+        QCOMPARE(read, ids);
+        QVERIFY(VirtualBus::Instance().Load(instruments));
+        QCOMPARE(int(VirtualBus::Instance().Instruments().size()), ids.size());
+    }
+
+    // Start-up moves to the program's folder; a relative name still means
+    // the folder the program was started in.
+    void aRelativeFileNameIsTakenFromWhereTheProgramStarted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+        const QString fileName = dir.filePath("bench.json");
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"instruments": [{"type": "Rolvo"}, {"type": "Tavio"}, {"id": "rolvo-1", "type": "Dialto"}]})");
+        file.close();
+        const QString started = QDir::currentPath();
+        qputenv(BenchConfiguration::fileVariable, QDir(started).relativeFilePath(fileName).toUtf8());
+        QVERIFY(QDir::setCurrent(dir.filePath("elsewhere")));
+        QString error;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("instruments\\[2\\]\\.id: \"rolvo-1\" .* left out"));
+        const std::size_t count = BenchConfiguration::StartInstruments(&error).size();
+        QDir::setCurrent(started);
+        qunsetenv(BenchConfiguration::fileVariable);
+        QCOMPARE(count, std::size_t(2));
+        QVERIFY2(error.startsWith("Bench file " + QFileInfo(fileName).canonicalFilePath() + ": instruments[2].id"),
+                 qPrintable(error));
+    }
+
     void theEnvironmentNamesTheFile()
     {
         QTemporaryDir dir;
@@ -168,7 +232,16 @@ private slots:
         QCOMPARE(Drain(bus, subscription), (QStringList{"-" + gantro, "-" + tavio}));
         QVERIFY(!vbus.Instrument("t")->present);
         QVERIFY(vbus.Plug("g"));
-        QCOMPARE(Drain(bus, subscription), (QStringList{"+" + gantro, "+" + tavio}));
+        // Each event names the hub its device hangs under: the table's own,
+        // which carries its Tavio.
+        KalvexVirtualBusEvent event;
+        QCOMPARE(bus->nextEvent(subscription, &event), 1);
+        QCOMPARE(QString::fromUtf8(event.path), gantro);
+        const std::string hub = event.parent;
+        QVERIFY(!hub.empty() && hub != "bench");
+        QCOMPARE(bus->nextEvent(subscription, &event), 1);
+        QCOMPARE(QString::fromUtf8(event.path), tavio);
+        QCOMPARE(std::string(event.parent), hub);
 
         // Taking the Tavio off moves it to a port of the computer.
         QVERIFY(vbus.Dismount("t"));

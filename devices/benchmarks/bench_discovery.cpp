@@ -1,8 +1,11 @@
 // Prints how fast discovery answers: a virtual plug and a udev uevent until
-// DeviceEvent() runs on the GUI thread, and enumerating 200 virtual
-// instruments. Figures only; a slow machine never fails it.
+// DeviceEvent() runs on the GUI thread, enumerating 200 virtual instruments,
+// and reading, loading and listing benches of 1,000 to 5,000 instruments
+// (without ids, a quarter of them Tavios on Gantros). Figures only; a slow
+// machine never fails it.
 
 #include "../tests/UmockdevMain.h"
+#include "BenchConfiguration.h"
 #include "DeviceManager.h"
 #include "VirtualBus.h"
 
@@ -118,6 +121,58 @@ private slots:
         g_free(dialto);
         g_free(root);
         g_object_unref(testbed);
+    }
+
+    void largeBenches_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("5000") << 5000;
+    }
+    void largeBenches()
+    {
+        QFETCH(int, count);
+        // Unnamed instruments, so that every id is made up; every fourth
+        // pair a Gantro carrying a Tavio (named, so that it can be referred to).
+        QByteArray json = "{\"instruments\": [";
+        const char* const kinds[] = {"Dialto", "Rolvo", "Lumeno", "Vistro", "Tavio", "Gantro"};
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                json += ",\n";
+            if (i % 8 == 6)
+                json += QStringLiteral(R"({"id": "g%1", "type": "Gantro"})").arg(i).toUtf8();
+            else if (i % 8 == 7)
+                json += QStringLiteral(R"({"type": "Tavio", "table": "g%1"})").arg(i - 1).toUtf8();
+            else
+                json += QStringLiteral(R"({"type": "%1"})").arg(kinds[i % 6]).toUtf8();
+        }
+        json += "]}";
+
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        const auto instruments = Kalvex::Bench::BenchConfiguration::Parse(json, "bench.json", &error);
+        const double parseMs = clock.nsecsElapsed() / 1e6;
+        QCOMPARE(error, QString());
+        QCOMPARE(int(instruments.size()), count);
+        clock.restart();
+        QVERIFY(VirtualBus::Instance().Load(instruments));
+        const double loadMs = clock.nsecsElapsed() / 1e6;
+
+        DeviceManager manager;
+        clock.restart();
+        manager.StartListening();
+        const double startMs = clock.nsecsElapsed() / 1e6;
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        const double listedMs = clock.nsecsElapsed() / 1e6;
+        QCOMPARE(manager.Devices().size(), count - count / 8);
+        const QByteArray what = QByteArray::number(count) + " instruments: ";
+        Report((what + "read the bench file").constData(), {parseMs}, "linear");
+        Report((what + "load the bench").constData(), {loadMs}, "linear");
+        Report((what + "StartListening() on the calling thread").constData(), {startMs}, "< 10 ms");
+        Report((what + "StartListening() -> all listed").constData(), {listedMs}, "linear");
+        manager.StopListening();
+        VirtualBus::Instance().Clear();
     }
 
     void enumerateTwoHundredVirtualInstruments()

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using Kalvex::Bench::VirtualBus;
@@ -137,12 +138,15 @@ private slots:
         QCOMPARE(merged.innerUsbPath, tavio);
         QCOMPARE(merged.name, QString("Gantro"));
 
-        // Reported again (listing and notification overlap): nothing changes.
+        // Reported again (listing and notification overlap), even once the
+        // bus has moved on: nothing changes.
         Arrive(manager, DeviceTypes::Gantro, gantro);
+        Arrive(manager, DeviceTypes::Tavio, tavio);
+        QVERIFY(VirtualBus::Instance().Unplug("g"));
         Arrive(manager, DeviceTypes::Tavio, tavio);
         QCOMPARE(manager.Devices().size(), 2);
         QCOMPARE(manager.Devices().last(), merged);
-        QCOMPARE(events.count(), 5);
+        QCOMPARE(events.count(), 6);
     }
 
     void departuresUndoTheMerge_data()
@@ -290,6 +294,57 @@ private slots:
             QVERIFY(bus.Add(Make("marker", DeviceTypes::Dialto)));
             QTRY_VERIFY(Types(manager).contains(DeviceTypes::Dialto));
             QCOMPARE(Types(manager), QList<int>{DeviceTypes::Dialto});
+        }
+    }
+
+    // A Gantro with its Tavio plugged in and out faster than the notifier
+    // follows: each event is handled as the bus was when it happened, so the
+    // Tavio never shows as a tile of its own, and once the last event is
+    // handled the list is exactly what is on the bus.
+    void fastPluggingLeavesExactlyWhatIsOnTheBus_data()
+    {
+        QTest::addColumn<bool>("endsPlugged");
+        QTest::newRow("ends plugged in") << true;
+        QTest::newRow("ends unplugged") << false;
+    }
+    void fastPluggingLeavesExactlyWhatIsOnTheBus()
+    {
+        QFETCH(bool, endsPlugged);
+        VirtualBus& bus = VirtualBus::Instance();
+        QVERIFY(bus.Add(Make("g", DeviceTypes::Gantro)));
+        QVERIFY(bus.Add(Make("t", DeviceTypes::Tavio, "g")));
+        QVERIFY(bus.Add(Make("v", DeviceTypes::Vistro)));
+        const QString gantro = PathOf("g");
+        const QString tavio = PathOf("t");
+        DeviceManager manager;
+        manager.StartListening();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QTRY_COMPARE(Types(manager), (QList<int>{2, 4}));
+        std::atomic<int> looseTavios{0};
+        connect(&manager, &DeviceManager::DeviceEvent, &manager, [&] {
+            if (Types(manager).contains(DeviceTypes::Tavio))
+                ++looseTavios;
+        }, Qt::DirectConnection);
+
+        for (int round = 0; round < 3; ++round) {
+            for (int cycle = 0; cycle < 300; ++cycle) {
+                QVERIFY(bus.Unplug("g"));
+                if (cycle < 299 || endsPlugged)
+                    QVERIFY(bus.Plug("g"));
+            }
+            // Events arrive in order: once the marker is listed, all were seen.
+            const QString marker = QStringLiteral("marker%1").arg(round);
+            QVERIFY(bus.Add(Make(qPrintable(marker), DeviceTypes::Dialto)));
+            QTRY_VERIFY_WITH_TIMEOUT(Types(manager).contains(DeviceTypes::Dialto), 10000);
+            QList<DeviceEntry> expected{DeviceEntry{DeviceTypes::Vistro, PathOf("v"), "Vistro", QString()}};
+            if (endsPlugged)
+                expected << DeviceEntry{DeviceTypes::GantroWithTavio, gantro, "Gantro", tavio};
+            expected << DeviceEntry{DeviceTypes::Dialto, PathOf(qPrintable(marker)), "Dialto", QString()};
+            QCOMPARE(manager.Devices(), expected);
+            QCOMPARE(looseTavios.load(), 0);
+            QVERIFY(bus.Remove(marker));
+            if (!endsPlugged)
+                QVERIFY(bus.Plug("g"));
         }
     }
 

@@ -1,9 +1,17 @@
 // The notifier's filter: which arrivals and removals reach the callback, and
-// with which arguments.
+// with which arguments; stopping it while a callback is stuck or from inside
+// a callback.
 
+#include "PnPNotificator.h"
 #include "USBNotification_Udev.h"
+#include "VirtualBus.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -72,7 +80,7 @@ private slots:
         QFETCH(bool, reported);
         USBNotification_Udev notification;
         std::vector<Call> calls;
-        notification.Start(WatchedProducts(), [&calls](int vendorId, int productId, int eventKind, const std::string& p) {
+        notification.Start(WatchedProducts(), [&calls](int vendorId, int productId, int eventKind, const std::string& p, const std::string&) {
             calls.push_back({vendorId, productId, eventKind, p});
         });
         notification.HandlePnPEvent(kind, path.toStdString(), ClassOf(qPrintable(interfaceClass)));
@@ -92,7 +100,7 @@ private slots:
     {
         USBNotification_Udev notification;
         std::string reported;
-        notification.Start(WatchedProducts(), [&](int, int, int, const std::string& path) { reported = path; });
+        notification.Start(WatchedProducts(), [&](int, int, int, const std::string& path, const std::string&) { reported = path; });
         notification.HandlePnPEvent(1, "\\\\?\\USB#VID_0971&PID_2004#1-1#{BAA97E70-AFF9-483F-B425-6790B62C7F5A}",
                                     ClassOf(gantroClass));
         QCOMPARE(reported, std::string("\\\\?\\usb#vid_0971&pid_2004#1-1#") + gantroClass);
@@ -103,8 +111,8 @@ private slots:
         USBNotification_Udev notification;
         int first = 0;
         int second = 0;
-        notification.Start({{0x0971, 0x2000}}, [&](int, int, int, const std::string&) { ++first; });
-        notification.Start({{0x0971, 0x2003}}, [&](int, int, int, const std::string&) { ++second; });
+        notification.Start({{0x0971, 0x2000}}, [&](int, int, int, const std::string&, const std::string&) { ++first; });
+        notification.Start({{0x0971, 0x2003}}, [&](int, int, int, const std::string&, const std::string&) { ++second; });
         QCOMPARE(notification.WatchedIds(), (std::vector<UsbIds>{{0x0971, 0x2000}}));
         notification.HandlePnPEvent(1, std::string("x#vid_0971&pid_2000#1-1#") + tavioClass, ClassOf(tavioClass));
         notification.HandlePnPEvent(1, std::string("x#vid_0971&pid_2003#1-2#") + usbDeviceClass, ClassOf(usbDeviceClass));
@@ -112,15 +120,83 @@ private slots:
         QCOMPARE(second, 0);
     }
 
+    // A callback that does not come back must not hold up Stop() beyond its
+    // time limit; the thread, left behind, then finishes without touching
+    // the notifier that is gone by then.
+    void aStuckCallbackIsLeftBehindInTime()
+    {
+        Kalvex::Bench::VirtualBus::Instance().Clear();
+        PnPNotificator::SetStopTimeout(std::chrono::milliseconds(300));
+        QSemaphore release;
+        std::atomic<bool> entered{false};
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        struct Token
+        {
+            std::shared_ptr<std::atomic<bool>> done;
+            ~Token() { *done = true; }
+        };
+        {
+            auto token = std::make_shared<Token>(Token{done});
+            auto notification = std::make_unique<USBNotification_Udev>();
+            notification->Start(WatchedProducts(), [&, token](int, int, int, const std::string&, const std::string&) {
+                entered = true;
+                release.acquire();
+            });
+            token.reset();
+            Kalvex::Bench::VirtualInstrument dialto;
+            dialto.deviceType = DeviceTypes::Dialto;
+            QVERIFY(Kalvex::Bench::VirtualBus::Instance().Add(dialto));
+            QTRY_VERIFY(entered);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("did not end within 300 ms"));
+            QElapsedTimer stopping;
+            stopping.start();
+            notification.reset();
+            QVERIFY2(stopping.elapsed() < 5000, qPrintable(QString::number(stopping.elapsed())));
+        }
+        release.release();
+        QTRY_VERIFY(*done); // the callback has returned and its copies are gone
+        PnPNotificator::SetStopTimeout(std::chrono::milliseconds(10000));
+    }
+
+    void aCallbackMayStopOrReleaseItsNotifier_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("stops it") << false;
+        QTest::newRow("releases the last reference") << true;
+    }
+    void aCallbackMayStopOrReleaseItsNotifier()
+    {
+        QFETCH(bool, release);
+        Kalvex::Bench::VirtualBus::Instance().Clear();
+        auto notification = std::make_shared<USBNotification_Udev>();
+        std::atomic<int> calls{0};
+        notification->Start(WatchedProducts(), [&](int, int, int, const std::string&, const std::string&) {
+            if (calls++ > 0)
+                return;
+            if (release)
+                notification.reset();
+            else
+                notification->Stop();
+        });
+        Kalvex::Bench::VirtualInstrument rolvo;
+        rolvo.deviceType = DeviceTypes::Rolvo;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Kalvex::Bench::VirtualBus::Instance().Add(rolvo));
+        QTRY_COMPARE(calls.load(), 1);
+        QTest::qWait(50); // later events would show up here
+        QCOMPARE(calls.load(), 1);
+        QCOMPARE(notification == nullptr, release);
+    }
+
     void emptyArgumentsStartNothing()
     {
         USBNotification_Udev notification;
-        notification.Start({}, [](int, int, int, const std::string&) {});
+        notification.Start({}, [](int, int, int, const std::string&, const std::string&) {});
         QVERIFY(notification.WatchedIds().empty());
         notification.Start({{0x0971, 0x2000}}, nullptr);
         QVERIFY(notification.WatchedIds().empty());
         // Still startable afterwards; stopping twice is harmless.
-        notification.Start({{0x0971, 0x2000}}, [](int, int, int, const std::string&) {});
+        notification.Start({{0x0971, 0x2000}}, [](int, int, int, const std::string&, const std::string&) {});
         QCOMPARE(notification.WatchedIds().size(), std::size_t(1));
         notification.Stop();
         notification.Stop();
