@@ -1,11 +1,14 @@
 // The clock that lets tests pass long waits quickly.
 
 #include "Clock.h"
+#include "WaitPoint.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QWaitCondition>
 #include <QtTest>
+
+#include <thread>
 
 using Kalvex::Clock;
 
@@ -95,6 +98,43 @@ private slots:
         Clock::SetSpeed(400.0);
         Clock::RealInstrumentLibraryLoaded("libTavio.so");
         QCOMPARE(Clock::Speed(), 400.0);
+    }
+
+    // A wait point never loses a report: one made before the wait starts
+    // ends it at once, one made during the wait wakes it, none times out.
+    void waitPointKeepsEveryReport_data()
+    {
+        QTest::addColumn<QString>("report"); // "before", "during", "none"
+        QTest::addColumn<bool>("done");
+        QTest::newRow("reported before the wait") << "before" << true;
+        QTest::newRow("reported while waiting") << "during" << true;
+        QTest::newRow("nothing reported") << "none" << false;
+    }
+
+    void waitPointKeepsEveryReport()
+    {
+        QFETCH(QString, report);
+        QFETCH(bool, done);
+        Kalvex::Clock::SetSpeed(1);
+        Kalvex::WaitPoint waits;
+        bool reported = false;
+        if (report == "before")
+            waits.Notify([&] { reported = true; });
+        std::thread reporter([&] {
+            if (report == "during") {
+                QThread::msleep(20);
+                waits.Notify([&] { reported = true; });
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 limitMs = report == "none" ? 50 : 10000;
+        QCOMPARE(waits.WaitUntil([&] { return reported; }, limitMs), done);
+        reporter.join();
+        if (report == "before")
+            QVERIFY(timer.elapsed() < 1000);
+        if (report == "none")
+            QVERIFY(timer.elapsed() >= 49);
     }
 };
 

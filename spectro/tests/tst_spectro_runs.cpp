@@ -270,9 +270,10 @@ private slots:
         QTest::newRow("lamp: one lightness of exactly 30 fails")
             << "tavio-e" << With().Spots(30.0, 95.0) << Kalvex::Failed << QStringList{"Lamp test: Fail (minL=30.000"}
             << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("lamp: one lightness of 30.01 passes")
-            << "tavio-e" << With().Spots(30.01, 95.0) << Kalvex::Passed
-            << QStringList{"Lamp test: Successful (minL=30.010"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("lamp: one lightness of 30.01 passes (the drift then fails)")
+            << "tavio-e" << With().Spots(30.01, 95.0) << Kalvex::Failed
+            << QStringList{"Lamp test: Successful (minL=30.010", "Reflectance drift test: Fail ("} << QStringList{}
+            << QStringList{} << QStringList{};
         QTest::newRow("lamp: a mean lightness of 30.01 passes")
             << "tavio-e" << With().Spots(30.01, 30.01) << Kalvex::Passed
             << QStringList{"Lamp test: Successful (minL=30.010 meanL=30.010"} << QStringList{} << QStringList{}
@@ -428,7 +429,9 @@ private slots:
         }
         run.Start(qPrintable(instrument));
         QVERIFY(run.WaitFinished());
-        const QString report = "\n----\n" + run.developer + "\n----\n" + run.boxes.join("\n");
+        // The end of the run, before the report notes: where it went wrong.
+        const QString report = "\n----\n" + run.developer.section("\n\n*** ", 0, 0).right(1200) + "\n----\n"
+                               + run.boxes.join("\n");
         QVERIFY2(run.status == status, qPrintable(QString("status %1").arg(int(run.status)) + report));
         for (const QString& text : developerHas)
             QVERIFY2(run.developer.contains(text), qPrintable(text + report));
