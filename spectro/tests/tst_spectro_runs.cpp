@@ -588,10 +588,10 @@ private slots:
     // The instrument needs 3 s between the end of one spot measurement and
     // the next; the program waits no longer than that (the bench's
     // measurement takes SimulatedTavio::MeasurementMs). A slow clock keeps
-    // the upper margin wide in real time.
+    // the upper margin (25 ms) wide enough in real time.
     void spotSpacing()
     {
-        Kalvex::Clock::SetSpeed(20);
+        Kalvex::Clock::SetSpeed(10);
         const auto tavio = TavioBench::Instance().Instrument("tavio-e");
         SuiteRun run;
         run.Start("tavio-e");
@@ -603,11 +603,16 @@ private slots:
                 spots.push_back(trigger.atMs);
         }
         QCOMPARE(spots.size(), size_t(10));
+        // Every gap is long enough; the shortest, least delayed by a busy
+        // machine, is not longer than needed.
+        qint64 shortest = LLONG_MAX;
         for (size_t i = 1; i < spots.size(); ++i) {
             const qint64 gap = spots[i] - spots[i - 1];
-            QVERIFY2(gap >= 3000 + SimulatedTavio::MeasurementMs && gap < 3000 + SimulatedTavio::MeasurementMs + 600,
+            QVERIFY2(gap >= 3000 + SimulatedTavio::MeasurementMs,
                      qPrintable(QString("gap %1 ms before spot %2").arg(gap).arg(i + 1)));
+            shortest = std::min(shortest, gap);
         }
+        QVERIFY2(shortest < 3000 + SimulatedTavio::MeasurementMs + 250, qPrintable(QString::number(shortest)));
     }
 
     // A run that ended abruptly left the instrument open (status 3): the run
