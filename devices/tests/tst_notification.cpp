@@ -127,8 +127,16 @@ private slots:
     {
         Kalvex::Bench::VirtualBus::Instance().Clear();
         PnPNotificator::SetStopTimeout(std::chrono::milliseconds(300));
-        QSemaphore release;
-        std::atomic<bool> entered{false};
+        // What the stuck callback uses is its own, so that it outlives this
+        // function whatever the abandoned thread does afterwards.
+        struct Stuck
+        {
+            QSemaphore release;
+            std::atomic<bool> entered{false};
+        };
+        auto stuck = std::make_shared<Stuck>();
+        QSemaphore& release = stuck->release;
+        std::atomic<bool>& entered = stuck->entered;
         auto done = std::make_shared<std::atomic<bool>>(false);
         struct Token
         {
@@ -138,9 +146,9 @@ private slots:
         {
             auto token = std::make_shared<Token>(Token{done});
             auto notification = std::make_unique<USBNotification_Udev>();
-            notification->Start(WatchedProducts(), [&, token](int, int, int, const std::string&, const std::string&) {
-                entered = true;
-                release.acquire();
+            notification->Start(WatchedProducts(), [stuck, token](int, int, int, const std::string&, const std::string&) {
+                stuck->entered = true;
+                stuck->release.acquire();
             });
             token.reset();
             Kalvex::Bench::VirtualInstrument dialto;
