@@ -6,6 +6,7 @@
 #include "UloResultDisposer.h"
 #include "UloLibraryText.h"
 #include "UloSingleTest.h"
+#include "UloStandIn.h"
 #include "UloSuite.h"
 
 using namespace TavioTesting;
@@ -109,8 +110,12 @@ private slots:
         QTest::addColumn<QString>("benchId");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("modeAfter");
-        QTest::newRow("not on white tile, dual channel") << "tavio-e" << 54 << "DualReflectanceSpot";
-        QTest::newRow("not calibrated, single channel") << "tavio-c" << 13 << "ReflectanceSpot";
+        QTest::addColumn<QString>("tableFigures");
+        QTest::newRow("not on white tile, dual channel") << "tavio-e" << 54 << "DualReflectanceSpot" << ", sint: , tol: ";
+        QTest::newRow("not calibrated, single channel") << "tavio-c" << 13 << "ReflectanceSpot" << ", sint: , tol: ";
+        // Through the table's handle its own figures and dirt check join in.
+        QTest::newRow("on the table") << "gantro" << 54 << "DualReflectanceSpot"
+                                      << ", sint: 61234, tol: 1500\n    dirt dE: 0.12, lim dirt dE: 0.80, move offset: 0.0";
     }
 
     void whiteTileDiagnostics()
@@ -118,8 +123,13 @@ private slots:
         QFETCH(QString, benchId);
         QFETCH(int, code);
         QFETCH(QString, modeAfter);
+        QFETCH(QString, tableFigures);
 
         UloSuite suite(nullptr, Path(qPrintable(benchId)));
+        if (benchId == "gantro") {
+            QCOMPARE(UloLibrary::Instance().RegisterTableExtensions(), ULO_Result(ULO_OK));
+            suite.DeviceHandle = Kalvex::Bench::UloStandIn::Instance().HandleOf("gantro");
+        }
         QVERIFY(suite.DeviceHandle != 0);
         QCOMPARE(UloLibrary::Instance().OpenDevice(suite.DeviceHandle), ULO_OK);
         QCOMPARE(UloLibrary::Instance().SetOption(suite.DeviceHandle, "MeasurementMode", "EmissionSpot"), ULO_OK);
@@ -130,7 +140,7 @@ private slots:
             QVERIFY(!disposer.Check(ULO_Result(code)));
         }
         const QString expected = Ombrix::DeviceDriver::Ulo::SdkErrorText(ULO_Result(code)) + " " + LastError
-                                 + "\n    int: " + Option(suite.DeviceHandle, "30002") + ", sint: , tol: ";
+                                 + "\n    int: " + Option(suite.DeviceHandle, "30002") + tableFigures;
         QCOMPARE(test.Developer(), ": Fail (" + expected + ")");
         QCOMPARE(Option(suite.DeviceHandle, "MeasurementMode"), modeAfter);
     }
