@@ -696,9 +696,12 @@ ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
 
 ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* block)
 {
-    Q_UNUSED(command);
     Q_UNUSED(block);
-    return TableCall(handle, "ULOT_Private");
+    if (const ULO_Result code = TableCall(handle, "ULOT_Private"); code != ULO_OK)
+        return code;
+    // The simulated table knows no private commands: none may pass as done.
+    return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT,
+                QStringLiteral("Unknown private table command %1").arg(command));
 }
 
 } // namespace Bench

@@ -187,6 +187,8 @@ private slots:
         const int homeMoves = Option(table, "ULOT_44423").toInt();
         QCOMPARE(ulo.MoveToHomePosition(table), ULO_Result(ULO_OK));
         QCOMPARE(Option(table, "ULOT_44423").toInt(), homeMoves + 1);
+        uint32_t block[4] = {sizeof(block), 0, 0, 0};
+        QCOMPARE(ulo.TablePrivate(table, 1, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
     }
 
     void events_data()
