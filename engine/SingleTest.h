@@ -48,6 +48,7 @@ public:
     void CountRepeat() { ++repeatCount; }
     bool IsAborted() const { return aborted; }
     void ClearTip() { tip.clear(); }
+    void SetTip(const QString& text) { tip = text; }
     // The run's own abort flag: a step starts aborted when Stop came just
     // before it, so the request is never lost between two steps.
     void SetRunAbortFlag(const std::atomic<bool>* flag) { runAbortFlag = flag; }

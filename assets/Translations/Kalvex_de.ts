@@ -531,6 +531,17 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
 </context>
 <context>
+    <name>UloResultDisposer</name>
+    <message>
+        <source>Please make sure that no objects are leaning or resting on the Gantro table.</source>
+        <translation>Bitte stellen Sie sicher, dass keine Gegenstände am Gantro-Tisch lehnen oder darauf liegen.</translation>
+    </message>
+    <message>
+        <source>Please make sure that the Tavio is correctly mounted on the Gantro table.</source>
+        <translation>Bitte stellen Sie sicher, dass das Tavio richtig auf dem Gantro-Tisch montiert ist.</translation>
+    </message>
+</context>
+<context>
     <name>UloSingleTest</name>
     <message>
         <source>No error</source>

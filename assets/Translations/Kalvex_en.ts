@@ -531,6 +531,17 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>UloResultDisposer</name>
+    <message>
+        <source>Please make sure that no objects are leaning or resting on the Gantro table.</source>
+        <translation>Please make sure that no objects are leaning or resting on the Gantro table.</translation>
+    </message>
+    <message>
+        <source>Please make sure that the Tavio is correctly mounted on the Gantro table.</source>
+        <translation>Please make sure that the Tavio is correctly mounted on the Gantro table.</translation>
+    </message>
+</context>
+<context>
     <name>UloSingleTest</name>
     <message>
         <source>No error</source>

@@ -1,6 +1,6 @@
 // The stand-in for the maker's Gantro table extension (libGantro.so). It
-// shares the Tavio stand-in's devices; its table calls are answered by the
-// bench (no table is simulated yet, see UloStandIn::TableCall).
+// shares the Tavio stand-in's devices; its table calls move the bench's
+// simulated Gantro (see UloStandIn and GantroBench).
 
 #include "UloStandIn.h"
 
@@ -10,30 +10,22 @@ extern "C" {
 
 ULO_API ULO_Result ULO_CALL ULO_SetPosition(ULO_Handle handle, float x, float y)
 {
-    (void)x;
-    (void)y;
-    return UloStandIn::Instance().TableCall(handle, "ULO_SetPosition");
+    return UloStandIn::Instance().SetPosition(handle, x, y);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_GetPosition(ULO_Handle handle, float* x, float* y)
 {
-    (void)x;
-    (void)y;
-    return UloStandIn::Instance().TableCall(handle, "ULO_GetPosition");
+    return UloStandIn::Instance().GetPosition(handle, x, y);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_Scan(ULO_Handle handle, float startX, float startY, float endX, float endY)
 {
-    (void)startX;
-    (void)startY;
-    (void)endX;
-    (void)endY;
-    return UloStandIn::Instance().TableCall(handle, "ULO_Scan");
+    return UloStandIn::Instance().Scan(handle, startX, startY, endX, endY);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_MoveToHomePosition(ULO_Handle handle)
 {
-    return UloStandIn::Instance().TableCall(handle, "ULO_MoveToHomePosition");
+    return UloStandIn::Instance().MoveToHomePosition(handle);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_RegisterTableExtensions(void)

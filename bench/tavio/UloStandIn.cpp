@@ -2,6 +2,7 @@
 
 #include "AutomaticOperator.h"
 #include "BenchScheduler.h"
+#include "GantroBench.h"
 #include "SimulatedTavio.h"
 #include "TavioBench.h"
 #include "TavioLog.h"
@@ -94,11 +95,14 @@ UloStandIn::UloStandIn() : events(std::make_unique<BenchScheduler>(QStringLitera
 {
     TavioBench::Instance().SetEventSink(
         [this](const QString& benchId, uint32_t event) { Deliver(HandleOf(benchId), event); });
+    GantroBench::Instance().SetEventSink(
+        [this](const QString& benchId, uint32_t event) { Deliver(HandleOf(benchId), event); });
 }
 
 UloStandIn::~UloStandIn()
 {
     TavioBench::Instance().SetEventSink(nullptr);
+    GantroBench::Instance().SetEventSink(nullptr);
     events.reset();
 }
 
@@ -127,11 +131,32 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
         outcome = UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Invalid device handle %1").arg(handle));
         return nullptr;
     }
+    if (GantroBench::Instance().Table(id)) {
+        const QString mounted = GantroBench::Instance().MountedTavio(id);
+        auto tavio = mounted.isEmpty() ? nullptr : TavioBench::Instance().Instrument(mounted);
+        if (!tavio)
+            outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
+                                          QStringLiteral("No Tavio is mounted on the Gantro with handle %1").arg(handle));
+        return tavio;
+    }
     auto tavio = TavioBench::Instance().Instrument(id);
     if (!tavio)
         outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                       QStringLiteral("Device with handle %1 is not connected").arg(handle));
     return tavio;
+}
+
+std::shared_ptr<SimulatedGantro> UloStandIn::TableOf(ULO_Handle handle)
+{
+    QString id;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = ids.find(handle);
+        if (found == ids.end())
+            return nullptr;
+        id = found->second;
+    }
+    return GantroBench::Instance().Table(id);
 }
 
 ULO_Result UloStandIn::Finish(const char* call, const UloOutcome& outcome)
@@ -170,6 +195,10 @@ ULO_Result UloStandIn::GetDevices(const ULO_Handle** list, uint32_t* count)
     deviceList.clear();
     for (const auto& tavio : TavioBench::Instance().PresentInstruments())
         deviceList.push_back(HandleOf(tavio->Id()));
+    for (const auto& table : GantroBench::Instance().Tables()) {
+        if (table->IsPresent())
+            deviceList.push_back(HandleOf(table->Id()));
+    }
     *list = deviceList.empty() ? none : deviceList.data();
     *count = uint32_t(deviceList.size());
     return ULO_OK;
@@ -177,6 +206,20 @@ ULO_Result UloStandIn::GetDevices(const ULO_Handle** list, uint32_t* count)
 
 ULO_Result UloStandIn::OpenDevice(ULO_Handle handle)
 {
+    if (auto table = TableOf(handle)) {
+        // The table opens the Tavio on it too; its answer is the table's.
+        QString error;
+        const ULO_Result code = table->Open(&error);
+        if (code != ULO_OK && code != ULO_ERR_DEVICE_ALREADY_OPEN)
+            return Fail("ULO_OpenDevice", code, error);
+        UloOutcome outcome;
+        if (auto tavio = Find(handle, outcome)) {
+            outcome = tavio->Open();
+            if (!outcome.Ok() && outcome.code != ULO_ERR_DEVICE_ALREADY_OPEN)
+                return Finish("ULO_OpenDevice", outcome);
+        }
+        return code == ULO_OK ? ULO_Result(ULO_OK) : Fail("ULO_OpenDevice", code, error);
+    }
     UloOutcome outcome;
     if (auto tavio = Find(handle, outcome))
         outcome = tavio->Open();
@@ -185,6 +228,13 @@ ULO_Result UloStandIn::OpenDevice(ULO_Handle handle)
 
 ULO_Result UloStandIn::CloseDevice(ULO_Handle handle)
 {
+    if (auto table = TableOf(handle)) {
+        table->Close();
+        UloOutcome outcome;
+        if (auto tavio = Find(handle, outcome))
+            tavio->Close();
+        return ULO_OK;
+    }
     UloOutcome outcome;
     if (auto tavio = Find(handle, outcome))
         outcome = tavio->Close();
@@ -193,6 +243,8 @@ ULO_Result UloStandIn::CloseDevice(ULO_Handle handle)
 
 uint32_t UloStandIn::GetConnectionStatus(ULO_Handle handle)
 {
+    if (auto table = TableOf(handle))
+        return table->ConnectionStatus();
     UloOutcome outcome;
     auto tavio = Find(handle, outcome);
     if (!tavio) {
@@ -210,6 +262,18 @@ ULO_Result UloStandIn::GetOption(ULO_Handle handle, const char* key, char* buffe
 {
     if (!key || !size)
         return Fail("ULO_GetOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or size"));
+    if (auto table = TableOf(handle); table && IsTableKey(key)) {
+        if (const ULO_Result registered = TableCall(handle, "ULO_GetOption"); registered != ULO_OK)
+            return registered;
+        QString value;
+        if (!table->IsPresent())
+            return Fail("ULO_GetOption", ULO_ERR_DEVICE_NOT_CONNECTED,
+                        QStringLiteral("Gantro with handle %1 is not connected").arg(handle));
+        if (!table->GetOption(QString::fromUtf8(key + std::strlen(TablePrefix)), value))
+            return Fail("ULO_GetOption", ULO_ERR_INVALID_ARGUMENT,
+                        QStringLiteral("Unknown table option '%1'").arg(QString::fromUtf8(key)));
+        return CopyText(value.toStdString(), buffer, size);
+    }
     UloOutcome outcome;
     auto tavio = Find(handle, outcome);
     if (!tavio)
@@ -234,6 +298,14 @@ ULO_Result UloStandIn::SetOption(ULO_Handle handle, const char* key, const char*
 {
     if (!key || !value)
         return Fail("ULO_SetOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing key or value"));
+    if (auto table = TableOf(handle); table && IsTableKey(key)) {
+        if (const ULO_Result registered = TableCall(handle, "ULO_SetOption"); registered != ULO_OK)
+            return registered;
+        QString error;
+        const ULO_Result code =
+            table->SetOption(QString::fromUtf8(key + std::strlen(TablePrefix)), QString::fromUtf8(value), &error);
+        return code == ULO_OK ? code : Fail("ULO_SetOption", code, error);
+    }
     UloOutcome outcome;
     auto tavio = Find(handle, outcome);
     if (!tavio)
@@ -260,8 +332,30 @@ bool UloStandIn::GlobalOption(const std::string& key, std::string& value)
             value = ledSuppressed ? "1" : "0";
         else if (key == "ULOT_SDKVersion" && tableExtensions)
             value = TableSdkVersion;
-        else
+        else if (key == "ULOT_44022" && tableExtensions)
+            value = tableOpening;
+        else if (key != "ULOT_44015" || !tableExtensions)
             return false;
+    }
+    if (key == "ULOT_44015")
+        return TableGlobalOption(key, value);
+    return true;
+}
+
+// The table that carries the Tavio whose path 44016 named last.
+bool UloStandIn::TableGlobalOption(const std::string& key, std::string& value)
+{
+    (void)key;
+    std::string spectroPath;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        spectroPath = pairedSpectroPath;
+    }
+    value.clear();
+    for (const auto& table : GantroBench::Instance().Tables()) {
+        const auto tavio = TavioBench::Instance().Instrument(GantroBench::Instance().MountedTavio(table->Id()));
+        if (tavio && table->IsPresent() && !spectroPath.empty() && tavio->Path() == spectroPath)
+            value = table->Path().toStdString();
     }
     return true;
 }
@@ -317,9 +411,18 @@ ULO_Result UloStandIn::SetGlobalOption(const char* key, const char* value)
         std::lock_guard<std::mutex> lock(mutex);
         extensions = tableExtensions;
     }
-    if (IsTableKey(key) && extensions)
-        return Fail("ULO_SetGlobalOption", ULO_ERR_COMMUNICATION,
-                    QStringLiteral("Global table option '%1': no Gantro table is simulated on this bench").arg(k));
+    if (extensions && k == "ULOT_44016") {
+        std::lock_guard<std::mutex> lock(mutex);
+        pairedSpectroPath = value;
+        return ULO_OK;
+    }
+    if (extensions && k == "ULOT_44022") {
+        if (v != "0" && v != "1")
+            return invalidValue();
+        std::lock_guard<std::mutex> lock(mutex);
+        tableOpening = value;
+        return ULO_OK;
+    }
     return Fail("ULO_SetGlobalOption", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Unknown global option '%1'").arg(k));
 }
 
@@ -328,8 +431,12 @@ void UloStandIn::ResetAll()
     {
         std::lock_guard<std::mutex> lock(mutex);
         ledSuppressed = false;
+        pairedSpectroPath.clear();
+        tableOpening = "0";
     }
     lastError = LastError();
+    for (const auto& table : GantroBench::Instance().Tables())
+        table->ResetSession();
     for (const auto& tavio : TavioBench::Instance().Instruments())
         tavio->ResetSession();
     qCInfo(lcUloStandIn) << "reset";
@@ -339,6 +446,15 @@ void UloStandIn::ResetAll()
 
 ULO_Result UloStandIn::Calibrate(ULO_Handle handle)
 {
+    // On a table the carriage decides what lies under the aperture.
+    if (auto table = TableOf(handle)) {
+        QString error;
+        if (const ULO_Result code = table->Calibrate(&error); code != ULO_OK)
+            return Fail("ULO_Calibrate", code, error);
+        UloOutcome outcome;
+        if (auto tavio = Find(handle, outcome))
+            tavio->Place(TavioPlacement::WhiteTile);
+    }
     return Act("ULO_Calibrate", handle, &SimulatedTavio::Calibrate);
 }
 
@@ -508,6 +624,54 @@ ULO_Result UloStandIn::RegisterTableExtensions()
     return ULO_OK;
 }
 
+ULO_Result UloStandIn::SetPosition(ULO_Handle handle, float x, float y)
+{
+    auto table = TableOf(handle);
+    if (!table)
+        return TableCall(handle, "ULO_SetPosition");
+    if (const ULO_Result registered = TableCall(handle, "ULO_SetPosition"); registered != ULO_OK)
+        return registered;
+    QString error;
+    const ULO_Result code = table->SetPosition(x, y, &error);
+    return code == ULO_OK ? code : Fail("ULO_SetPosition", code, error);
+}
+
+ULO_Result UloStandIn::GetPosition(ULO_Handle handle, float* x, float* y)
+{
+    auto table = TableOf(handle);
+    if (!table)
+        return TableCall(handle, "ULO_GetPosition");
+    if (const ULO_Result registered = TableCall(handle, "ULO_GetPosition"); registered != ULO_OK)
+        return registered;
+    QString error;
+    const ULO_Result code = table->GetPosition(x, y, &error);
+    return code == ULO_OK ? code : Fail("ULO_GetPosition", code, error);
+}
+
+ULO_Result UloStandIn::Scan(ULO_Handle handle, float startX, float startY, float endX, float endY)
+{
+    auto table = TableOf(handle);
+    if (!table)
+        return TableCall(handle, "ULO_Scan");
+    if (const ULO_Result registered = TableCall(handle, "ULO_Scan"); registered != ULO_OK)
+        return registered;
+    QString error;
+    const ULO_Result code = table->Scan({startX, startY}, {endX, endY}, &error);
+    return code == ULO_OK ? code : Fail("ULO_Scan", code, error);
+}
+
+ULO_Result UloStandIn::MoveToHomePosition(ULO_Handle handle)
+{
+    auto table = TableOf(handle);
+    if (!table)
+        return TableCall(handle, "ULO_MoveToHomePosition");
+    if (const ULO_Result registered = TableCall(handle, "ULO_MoveToHomePosition"); registered != ULO_OK)
+        return registered;
+    QString error;
+    const ULO_Result code = table->MoveHome(&error);
+    return code == ULO_OK ? code : Fail("ULO_MoveToHomePosition", code, error);
+}
+
 ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
 {
     {
@@ -516,6 +680,9 @@ ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
             return Fail(function, ULO_ERR_INVALID_ARGUMENT,
                         QStringLiteral("%1: the table extensions are not registered").arg(QString::fromUtf8(function)));
     }
+    // A table's handle: the extensions are all it needs here.
+    if (TableOf(handle))
+        return ULO_OK;
     UloOutcome outcome;
     auto tavio = Find(handle, outcome);
     if (!tavio)
@@ -524,14 +691,17 @@ ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
         return Fail(function, ULO_ERR_NOT_MOUNTED_ON_TABLE,
                     QStringLiteral("Device %1 is not mounted on a Gantro").arg(tavio->Identity().serialNumber));
     return Fail(function, ULO_ERR_COMMUNICATION,
-                QStringLiteral("%1: no Gantro table is simulated on this bench").arg(QString::fromUtf8(function)));
+                QStringLiteral("%1: the table is driven through the Gantro's own handle").arg(QString::fromUtf8(function)));
 }
 
 ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* block)
 {
-    Q_UNUSED(command);
     Q_UNUSED(block);
-    return TableCall(handle, "ULOT_Private");
+    if (const ULO_Result code = TableCall(handle, "ULOT_Private"); code != ULO_OK)
+        return code;
+    // The simulated table knows no private commands: none may pass as done.
+    return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT,
+                QStringLiteral("Unknown private table command %1").arg(command));
 }
 
 } // namespace Bench

@@ -14,6 +14,7 @@ namespace Kalvex {
 namespace Bench {
 
 class BenchScheduler;
+class SimulatedGantro;
 class SimulatedTavio;
 struct UloOutcome;
 
@@ -48,10 +49,15 @@ public:
     ULO_Result RegisterDeviceEventHandler(ULO_DeviceEventHandler handler, void* context);
     ULO_Result Private(ULO_Handle handle, uint32_t command, void* block);
 
-    // Gantro extension. The scanning table itself is not simulated yet:
-    // table calls answer that the instrument is not on a table (2004), or,
-    // for an instrument mounted on a Gantro, a communication error (52).
+    // Gantro extension. A table has one handle for itself and the Tavio
+    // mounted on it (whose requests it passes on); the Tavio's own handle
+    // drives no table: table calls there answer 2004 for a Tavio on no
+    // table and 52 for one mounted on a Gantro.
     ULO_Result RegisterTableExtensions();
+    ULO_Result SetPosition(ULO_Handle handle, float x, float y);
+    ULO_Result GetPosition(ULO_Handle handle, float* x, float* y);
+    ULO_Result Scan(ULO_Handle handle, float startX, float startY, float endX, float endY);
+    ULO_Result MoveToHomePosition(ULO_Handle handle);
     ULO_Result TableCall(ULO_Handle handle, const char* function);
     ULO_Result TablePrivate(ULO_Handle handle, uint32_t command, void* block);
 
@@ -61,8 +67,13 @@ public:
 private:
     UloStandIn();
 
-    // Resolves a handle; on failure outcome holds the error.
+    // Resolves a handle (a table's to its mounted Tavio); on failure
+    // outcome holds the error.
     std::shared_ptr<SimulatedTavio> Find(ULO_Handle handle, UloOutcome& outcome);
+    // The table behind a table's handle; null for any other handle.
+    std::shared_ptr<SimulatedGantro> TableOf(ULO_Handle handle);
+    // The answer to a table's option; false when the table lacks it.
+    bool TableGlobalOption(const std::string& key, std::string& value);
     // Records a failure as the calling thread's last error and logs it.
     ULO_Result Finish(const char* call, const UloOutcome& outcome);
     ULO_Result Fail(const char* call, ULO_Result code, const QString& text);
@@ -78,12 +89,14 @@ private:
 
     std::unique_ptr<BenchScheduler> events; // the library's event thread
 
-    std::mutex mutex; //!< Guards handles, ledSuppressed and tableExtensions.
+    std::mutex mutex; //!< Guards handles, ledSuppressed and the table's globals.
     std::map<QString, ULO_Handle> handles;
     std::map<ULO_Handle, QString> ids;
     ULO_Handle nextHandle = 0x5101;
     bool ledSuppressed = false;
     bool tableExtensions = false;
+    std::string pairedSpectroPath; // global table option 44016
+    std::string tableOpening = "0"; // global table option 44022
 
     std::mutex deliveryMutex; //!< Held while a handler runs, so that removing it waits.
     std::mutex handlerMutex;  //!< Guards handler, context and handlerGeneration.

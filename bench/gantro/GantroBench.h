@@ -1,0 +1,69 @@
+#pragma once
+
+// The bench's Gantro tables for tests and tools.
+//
+//   using namespace Kalvex::Bench;
+//   auto table = GantroBench::Instance().Table("gantro");
+//   table->SetFault(GantroFault::ObjectOnTable, true);
+//   VirtualBus::Instance().Dismount("mounted");   // the Tavio comes off
+//   VirtualBus::Instance().Unplug("gantro");      // the table leaves the bus
+//
+// Every Gantro on the virtual bus has one SimulatedGantro, created when the
+// bench first sees it. Plugging, unplugging and mounting stay the bus's
+// business; this follows them and reports them as device events: 4113 and
+// 4114 when the table comes and goes, 17 and 18 when a Tavio is mounted on
+// it or leaves it (under the table's bench id).
+
+#include "SimulatedGantro.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+class GantroBench : public QObject
+{
+    Q_OBJECT
+
+public:
+    static GantroBench& Instance();
+    ~GantroBench() override;
+
+    static constexpr uint32_t TableAttached = 4113;
+    static constexpr uint32_t TableDisconnected = 4114;
+
+    // The table with this bench id; null for none.
+    std::shared_ptr<SimulatedGantro> Table(const QString& benchId) const;
+    // Every table on the bench, present or not, in bench order.
+    std::vector<std::shared_ptr<SimulatedGantro>> Tables() const;
+    // The bench id of the Tavio mounted on the table; empty for none.
+    QString MountedTavio(const QString& tableId) const;
+    // Clears every fault switch of every table.
+    void ClearFaults();
+
+    using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
+    void SetEventSink(EventSink sink);
+
+private:
+    GantroBench();
+    void Sync(bool report);
+    void Emit(const QString& benchId, uint32_t event);
+
+    QMetaObject::Connection busConnection;
+    std::mutex syncMutex; //!< Serialises Sync, so changes apply in order.
+    mutable std::mutex mutex; //!< Guards tables, order, mounted and sink.
+    std::map<QString, std::shared_ptr<SimulatedGantro>> tables;
+    std::vector<QString> order;
+    std::map<QString, QString> mounted; // table id -> Tavio id
+    EventSink sink;
+};
+
+} // namespace Bench
+} // namespace Kalvex

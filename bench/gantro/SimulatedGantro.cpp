@@ -1,0 +1,421 @@
+#include "SimulatedGantro.h"
+
+#include "Clock.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+constexpr int Firmware = 258; // 1.02
+
+float Distance(TablePoint a, TablePoint b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool Near(TablePoint a, TablePoint b)
+{
+    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+}
+
+bool Within(TablePoint p)
+{
+    return p.x >= SimulatedGantro::MinX && p.x <= SimulatedGantro::MaxX && p.y >= SimulatedGantro::MinY
+           && p.y <= SimulatedGantro::MaxY;
+}
+
+// Fixed internal parameters of the table's controller: stepper currents,
+// ramps, end-switch offsets and calibration constants.
+const std::map<int, QString>& InternalParameters()
+{
+    static const std::map<int, QString> parameters = {
+        {1001, "850"},  {1002, "850"},  {1003, "400"},  {1004, "400"}, {1005, "16"},  {1006, "0"},
+        {1007, "3200"}, {1008, "3200"}, {1009, "1200"}, {1010, "900"}, {1011, "12"},  {1012, "12"},
+        {1013, "250"},  {1014, "1"},    {2001, "110.2"}, {2002, "120.0"}, {2003, "0.3"}, {2004, "2.0"},
+        {2005, "1"},    {3000, "1"},    {3002, "4"},    {3003, "61234"}, {3100, "0"},  {3101, "240"},
+        {3102, "40"},   {30002, "60871"}, {44351, "1500"}, {44352, "1"}, {44353, "0.0"}, {44354, "0.80"},
+    };
+    return parameters;
+}
+
+} // namespace
+
+SimulatedGantro::SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path)
+    : id(id), serialNumber(serialNumber)
+{
+    this->path = path;
+}
+
+QString SimulatedGantro::Path() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return path;
+}
+
+void SimulatedGantro::Plug(const QString& newPath)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    present = true;
+    if (!newPath.isEmpty())
+        path = newPath;
+}
+
+void SimulatedGantro::Unplug()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    present = false;
+    // The Tavio leaves with the table, and its session with it.
+    tavioOpen = false;
+}
+
+void SimulatedGantro::MountTavio()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    mounted = true;
+}
+
+void SimulatedGantro::UnmountTavio()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    mounted = false;
+    tavioOpen = false;
+}
+
+bool SimulatedGantro::IsPresent() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return present;
+}
+
+bool SimulatedGantro::IsTavioMounted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return mounted;
+}
+
+void SimulatedGantro::SetFault(GantroFault fault, bool on)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    faults[fault] = on;
+    if (fault == GantroFault::CalibrationFails)
+        calibrations = 0;
+}
+
+bool SimulatedGantro::Fault(GantroFault fault) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = faults.find(fault);
+    return found != faults.end() && found->second;
+}
+
+void SimulatedGantro::SetFaultyTarget(TablePoint target)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    faultyTarget = target;
+}
+
+void SimulatedGantro::SetFailingCalibration(int attempt)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    failingAttempt = attempt;
+    calibrations = 0;
+}
+
+void SimulatedGantro::ResetSession()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    tableOpen = false;
+    tavioOpen = false;
+    foil = false;
+    hold = false;
+    ++resets;
+}
+
+ULO_Result SimulatedGantro::Open(QString* error)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!present) {
+        *error = QStringLiteral("Gantro %1 is not connected").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    const bool wasOpen = tableOpen && (tavioOpen || !mounted);
+    tableOpen = true;
+    tavioOpen = mounted;
+    if (wasOpen) {
+        *error = QStringLiteral("Gantro %1 is already open").arg(serialNumber);
+        return ULO_ERR_DEVICE_ALREADY_OPEN;
+    }
+    return ULO_OK;
+}
+
+void SimulatedGantro::Close()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    tableOpen = false;
+    tavioOpen = false;
+    foil = false;
+    hold = false;
+}
+
+uint32_t SimulatedGantro::ConnectionStatus() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    // The Tavio hangs on the table's hub: it is on the bus only with the table.
+    return (present && mounted ? SpectroPresent : 0) | (tavioOpen ? SpectroOpen : 0)
+           | (present ? TablePresent : 0) | (tableOpen ? TableOpen : 0);
+}
+
+ULO_Result SimulatedGantro::Usable(QString* error) const
+{
+    if (!present) {
+        *error = QStringLiteral("Gantro %1 is not connected").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    if (!tableOpen) {
+        *error = QStringLiteral("Gantro %1 is not open").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_OPEN;
+    }
+    return ULO_OK;
+}
+
+qint64 SimulatedGantro::TravelMs(float distance, int speed)
+{
+    return qint64(std::ceil(double(distance) * 1000.0 / speed));
+}
+
+// A well-adjusted carriage lands within MechanicalError of its target, a
+// little differently each time; with PositionError it misses the faulty
+// target along x.
+TablePoint SimulatedGantro::Landing(TablePoint target) const
+{
+    const auto wobble = [this](quint64 salt) {
+        const quint64 mixed = (moves * 2654435761u + salt * 40503u + quint64(serialNumber.size())) % 1000u;
+        return (float(mixed) / 999.0f * 2.0f - 1.0f) * MechanicalError * 0.9f;
+    };
+    TablePoint landed{target.x + wobble(1), target.y + wobble(2)};
+    const auto found = faults.find(GantroFault::PositionError);
+    if (found != faults.end() && found->second && Near(target, faultyTarget))
+        landed.x = target.x + FaultyError;
+    return landed;
+}
+
+ULO_Result SimulatedGantro::Travel(TablePoint target, int speed, bool relative, QString* error)
+{
+    TablePoint from;
+    TablePoint landed;
+    bool blocked = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+            return usable;
+        if (!Within(target)) {
+            *error = QStringLiteral("Position (%1, %2) is outside the table").arg(target.x).arg(target.y);
+            return ULO_ERR_ILLEGAL_POSITION;
+        }
+        if (mounted && faults[GantroFault::TavioMisaligned]) {
+            *error = QStringLiteral("Carriage sensor: Tavio not seated");
+            return ULO_ERR_NOT_MOUNTED_ON_TABLE;
+        }
+        from = position;
+        blocked = faults[GantroFault::ObjectOnTable];
+        ++moves;
+        // An object on the table stops the carriage half-way.
+        landed = blocked ? TablePoint{(from.x + target.x) / 2, (from.y + target.y) / 2} : Landing(target);
+    }
+    const float distance = Distance(from, landed);
+    Clock::Sleep(TravelMs(distance, speed));
+
+    std::lock_guard<std::mutex> lock(mutex);
+    position = landed;
+    if (relative) {
+        ++relativeMoves;
+        relativeDistance += distance;
+    } else {
+        ++absoluteMoves;
+        absoluteDistance += distance;
+    }
+    if (!present) {
+        *error = QStringLiteral("Gantro %1 was disconnected during the move").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    if (blocked) {
+        *error = QStringLiteral("Carriage stalled at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
+        return ULO_ERR_POSITION_NOT_REACHED;
+    }
+    return ULO_OK;
+}
+
+ULO_Result SimulatedGantro::SetPosition(float x, float y, QString* error)
+{
+    return Travel({x, y}, MoveSpeed, false, error);
+}
+
+ULO_Result SimulatedGantro::GetPosition(float* x, float* y, QString* error) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+        return usable;
+    if (!x || !y) {
+        *error = QStringLiteral("Missing output argument");
+        return ULO_ERR_INVALID_ARGUMENT;
+    }
+    *x = position.x;
+    *y = position.y;
+    return ULO_OK;
+}
+
+ULO_Result SimulatedGantro::MoveHome(QString* error)
+{
+    TablePoint from;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+            return usable;
+        from = position;
+    }
+    // Home is found by the end switches: no mechanical error, no object
+    // stops it (the carriage pushes back along its rails).
+    const float distance = Distance(from, Home);
+    Clock::Sleep(TravelMs(distance, MoveSpeed));
+    std::lock_guard<std::mutex> lock(mutex);
+    position = Home;
+    ++absoluteHomeMoves;
+    absoluteDistance += distance;
+    if (!present) {
+        *error = QStringLiteral("Gantro %1 was disconnected during the move").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    return ULO_OK;
+}
+
+ULO_Result SimulatedGantro::Scan(TablePoint start, TablePoint end, QString* error)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!mounted || !present) {
+            *error = QStringLiteral("No Tavio on Gantro %1").arg(serialNumber);
+            return ULO_ERR_DEVICE_NOT_CONNECTED;
+        }
+        if (!Within(end)) {
+            *error = QStringLiteral("Position (%1, %2) is outside the table").arg(end.x).arg(end.y);
+            return ULO_ERR_ILLEGAL_POSITION;
+        }
+    }
+    if (const ULO_Result code = Travel(start, MoveSpeed, false, error); code != ULO_OK)
+        return code;
+    return Travel(end, ScanSpeed, true, error);
+}
+
+ULO_Result SimulatedGantro::Calibrate(QString* error)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+        return usable;
+    if (!mounted) {
+        *error = QStringLiteral("No Tavio on Gantro %1").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    ++calibrations;
+    if (faults[GantroFault::CalibrationFails] && calibrations == failingAttempt) {
+        *error = QStringLiteral("White tile not found at attempt %1").arg(calibrations);
+        return ULO_ERR_NOT_ON_WHITE_TILE;
+    }
+    if (Distance(position, WhiteTile) > WhiteTileRadius) {
+        *error = QStringLiteral("Carriage at (%1, %2), not over the white tile")
+                     .arg(position.x, 0, 'f', 1)
+                     .arg(position.y, 0, 'f', 1);
+        return ULO_ERR_NOT_ON_WHITE_TILE;
+    }
+    if (faults[GantroFault::DirtyWhiteTile]) {
+        *error = QStringLiteral("White tile dE 1.35 above 0.80");
+        return ULO_ERR_TABLE_WHITE_TILE_DIRTY;
+    }
+    return ULO_OK;
+}
+
+bool SimulatedGantro::GetOption(const QString& key, QString& value) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    bool isNumber = false;
+    const int number = key.toInt(&isNumber);
+    if (!isNumber) {
+        if (key == "SerialNumber")
+            value = serialNumber;
+        else if (key == "DevicePath")
+            value = path;
+        else if (key == "EnableElectrostaticFoil")
+            value = foil ? "1" : "0";
+        else if (key == "HoldPosition")
+            value = hold ? "1" : "0";
+        else
+            return false;
+        return true;
+    }
+    switch (number) {
+    case 44402: value = serialNumber; return true;
+    case 44420: value = QString::number(Firmware); return true;
+    case 44101: value = QString::number(MoveSpeed); return true;
+    case 44102: value = QString::number(ScanSpeed); return true;
+    case 3001: value = QString::number(lastWhiteTransfer); return true;
+    case 44423: value = QString::number(absoluteHomeMoves); return true;
+    case 44424: value = QString::number(absoluteMoves); return true;
+    case 44425: value = QString::number(qRound64(absoluteDistance)); return true;
+    case 44426: value = QString::number(resets); return true;
+    case 44427: value = QString::number(relativeHomeMoves); return true;
+    case 44428: value = QString::number(relativeMoves); return true;
+    case 44429: value = QString::number(qRound64(relativeDistance)); return true;
+    case 44355: {
+        const auto dirty = faults.find(GantroFault::DirtyWhiteTile);
+        value = dirty != faults.end() && dirty->second ? "1.35" : "0.12";
+        return true;
+    }
+    default: break;
+    }
+    const auto& parameters = InternalParameters();
+    const auto found = parameters.find(number);
+    if (found == parameters.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+ULO_Result SimulatedGantro::SetOption(const QString& key, const QString& value, QString* error)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+        return usable;
+    if (value != "0" && value != "1") {
+        *error = QStringLiteral("Value '%1' of table option '%2' is neither 0 nor 1").arg(value, key);
+        return ULO_ERR_INVALID_ARGUMENT;
+    }
+    if (key == "EnableElectrostaticFoil")
+        foil = value == "1";
+    else if (key == "HoldPosition")
+        hold = value == "1";
+    else {
+        *error = QStringLiteral("Unknown table option '%1'").arg(key);
+        return ULO_ERR_INVALID_ARGUMENT;
+    }
+    return ULO_OK;
+}
+
+void SimulatedGantro::StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    whiteBase = values;
+    lastWhiteTransfer = secondsSince1970;
+}
+
+std::vector<float> SimulatedGantro::WhiteBase() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return whiteBase;
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ombrix/UloSdk.h"
+
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+// What can go wrong with a scanning table on the bench.
+enum class GantroFault {
+    ObjectOnTable,     // something rests on the table: moves stop short (2002)
+    TavioMisaligned,   // the Tavio sits crooked in its carriage: moves and scans answer 2004
+    DirtyWhiteTile,    // the table's white tile is dirty: calibrations answer 2005
+    PositionError,     // the carriage misses one target by more than a millimetre
+    CalibrationFails,  // the n-th calibration (counted from the switch) misses the white tile (54)
+};
+
+// Where a table point lies, in millimetres.
+struct TablePoint
+{
+    float x = 0;
+    float y = 0;
+};
+
+// The Gantro scanning table: its carriage, speeds, counters, identity and
+// white base, and the connection of the Tavio that rides on it. It answers
+// the table's requests and keeps the state from which the library's
+// connection status arises; the hands on the bench plug, unplug and mount.
+// Thread-safe: the bench panel and the library's callers may meet.
+class SimulatedGantro
+{
+public:
+    // Connection status bits as the library reports them for a table handle.
+    static constexpr uint32_t SpectroPresent = 1;
+    static constexpr uint32_t SpectroOpen = 2;
+    static constexpr uint32_t TablePresent = 4;
+    static constexpr uint32_t TableOpen = 8;
+
+    // The carriage's reach, the home corner and the white tile's centre.
+    static constexpr float MinX = -160.0f, MaxX = 160.0f, MinY = 0.0f, MaxY = 400.0f;
+    static constexpr TablePoint Home{-160.0f, 0.0f};
+    static constexpr TablePoint WhiteTile{110.2f, 120.0f};
+    // How far from the tile's centre a calibration still sees only white.
+    static constexpr float WhiteTileRadius = 2.0f;
+    // The carriage's ordinary error per axis, and the error of PositionError.
+    static constexpr float MechanicalError = 0.3f;
+    static constexpr float FaultyError = 1.4f;
+    // Millimetres per second of a move and of a scan.
+    static constexpr int MoveSpeed = 120;
+    static constexpr int ScanSpeed = 40;
+
+    SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path);
+
+    QString Id() const { return id; }
+    QString Path() const;
+
+    // --- The hands on the bench (GantroBench follows the bus with them) ---
+    // The table appears on the bus; path: where it was enumerated, if known.
+    void Plug(const QString& newPath = QString());
+    // The table and the Tavio on its hub leave the bus; the table's session
+    // stays open (a stale handle) until the program closes it.
+    void Unplug();
+    void MountTavio();
+    void UnmountTavio();
+    bool IsPresent() const;
+    bool IsTavioMounted() const;
+    void SetFault(GantroFault fault, bool on);
+    bool Fault(GantroFault fault) const;
+    // The target at which PositionError strikes.
+    void SetFaultyTarget(TablePoint target);
+    // CalibrationFails strikes at this attempt (1 = the next one).
+    void SetFailingCalibration(int attempt);
+    // Something the table itself loses: no open session survives it.
+    void ResetSession();
+
+    // --- Library requests (results are library codes) ---
+    // Opens the table and, if mounted, the Tavio on it; 20 when both were open.
+    ULO_Result Open(QString* error);
+    void Close();
+    // Status bits from what the bench and the program did.
+    uint32_t ConnectionStatus() const;
+
+    ULO_Result SetPosition(float x, float y, QString* error);
+    ULO_Result GetPosition(float* x, float* y, QString* error) const;
+    ULO_Result MoveHome(QString* error);
+    ULO_Result Scan(TablePoint start, TablePoint end, QString* error);
+    // A calibration of the Tavio on the table, where the carriage stands.
+    ULO_Result Calibrate(QString* error);
+
+    // Table options: numeric keys without their prefix ("44420") and the
+    // named ones ("SerialNumber", "DevicePath", "EnableElectrostaticFoil").
+    bool GetOption(const QString& key, QString& value) const;
+    ULO_Result SetOption(const QString& key, const QString& value, QString* error);
+
+    // The white base the white transfer stores on the table.
+    void StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970);
+    std::vector<float> WhiteBase() const;
+
+    // The duration in clock milliseconds of a move over distance mm.
+    static qint64 TravelMs(float distance, int speed);
+
+private:
+    ULO_Result Usable(QString* error) const;
+    // Moves the carriage (on the clock) and counts it; the table's lock is
+    // not held while it travels.
+    ULO_Result Travel(TablePoint target, int speed, bool relative, QString* error);
+    TablePoint Landing(TablePoint target) const;
+
+    const QString id;
+    const QString serialNumber;
+
+    mutable std::mutex mutex; //!< Guards everything below.
+    QString path;
+    bool present = true;
+    bool mounted = false;
+    bool tableOpen = false;
+    bool tavioOpen = false;
+    std::map<GantroFault, bool> faults;
+    TablePoint faultyTarget{150.0f, 330.0f};
+    int failingAttempt = 1;
+    int calibrations = 0;
+    TablePoint position = Home;
+    bool foil = false;
+    bool hold = false;
+    quint64 moves = 0; // feeds the mechanical error, so repeated moves differ
+    quint64 absoluteHomeMoves = 0, absoluteMoves = 0, relativeHomeMoves = 0, relativeMoves = 0, resets = 0;
+    double absoluteDistance = 0, relativeDistance = 0;
+    qint64 lastWhiteTransfer = 0;
+    std::vector<float> whiteBase;
+};
+
+} // namespace Bench
+} // namespace Kalvex

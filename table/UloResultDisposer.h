@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ombrix/UloSdk.h"
+
+#include <QString>
+
+class UloSingleTest;
+
+// Checks the chain of library calls of one scanning-table step: the first
+// failure clears the step's flag, every failure adds its texts (and, for a
+// calibration off the white tile, the table's own diagnostics), and the
+// whole outcome is written into the step's log when the step's scope ends.
+class UloResultDisposer
+{
+public:
+    UloResultDisposer(UloSingleTest* test, bool alwaysReport);
+    virtual ~UloResultDisposer();
+
+    UloResultDisposer(const UloResultDisposer&) = delete;
+    UloResultDisposer& operator=(const UloResultDisposer&) = delete;
+
+    // True when code is success; a failure stays recorded for the step.
+    bool Check(ULO_Result code);
+    bool Ok() const { return ok; }
+
+    // Further detail for the developer text, logged with the error texts.
+    void AppendDeveloperDetail(const QString& text) { developerError += text; }
+
+private:
+    void AppendTableDiagnostics();
+
+    UloSingleTest* test;
+    bool ok = true;
+    bool alwaysReport;
+    QString userName;
+    QString developerName;
+    QString userError;
+    QString developerError;
+};
