@@ -2,15 +2,22 @@
 // spectrophotometer library, so every run registers the table extensions
 // after the spectrophotometer library has been reset.
 
+#include "GantroSuite.h"
 #include "InstrumentFamilies.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
+
+#include <memory>
 
 namespace {
 
 Kalvex::FamilyModule GantroModule()
 {
     Kalvex::FamilyModule module;
+    module.connectedDevicePaths = GantroConnectedDevicePaths;
+    module.createSuite = [](QObject* mainWindow, const QString& path) {
+        return std::make_shared<GantroSuite>(mainWindow, path);
+    };
     module.libraryVersion = [] { return Ombrix::DeviceDriver::Ulo::GetGlobalOption("ULOT_SDKVersion"); };
     module.onRunCreated = [] { Ombrix::DeviceDriver::Ulo::UloLibrary::Instance().RegisterTableExtensions(); };
     return module;

@@ -23,6 +23,9 @@ public:
     bool Check(ULO_Result code);
     bool Ok() const { return ok; }
 
+    // Fails the step for a reason of its own (a judgement, not a library
+    // code); the step's texts say why.
+    void MarkFailed() { ok = false; }
     // Further detail for the developer text, logged with the error texts.
     void AppendDeveloperDetail(const QString& text) { developerError += text; }
 

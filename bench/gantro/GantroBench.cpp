@@ -58,12 +58,92 @@ QString GantroBench::MountedTavio(const QString& tableId) const
     return found == mounted.end() ? QString() : found->second;
 }
 
+QString GantroBench::TavioToMount(const QString& tableId) const
+{
+    if (!MountedTavio(tableId).isEmpty())
+        return QString();
+    const std::vector<VirtualInstrument> all = VirtualBus::Instance().Instruments();
+    const auto free = [&](const QString& id) {
+        for (const VirtualInstrument& instrument : all) {
+            if (instrument.id == id)
+                return instrument.table.isEmpty();
+        }
+        return false;
+    };
+    QString last;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = lastCarried.find(tableId);
+        if (found != lastCarried.end())
+            last = found->second;
+    }
+    if (!last.isEmpty() && free(last))
+        return last;
+    for (const VirtualInstrument& instrument : all) {
+        if ((instrument.deviceType == DeviceTypes::Tavio || instrument.deviceType == DeviceTypes::Vistro)
+            && instrument.table.isEmpty())
+            return instrument.id;
+    }
+    return QString();
+}
+
+bool GantroBench::MountTavio(const QString& tableId)
+{
+    const QString tavio = TavioToMount(tableId);
+    return !tavio.isEmpty() && VirtualBus::Instance().Mount(tavio, tableId);
+}
+
+bool GantroBench::UnmountTavio(const QString& tableId)
+{
+    for (const VirtualInstrument& instrument : VirtualBus::Instance().Instruments()) {
+        if (instrument.table == tableId)
+            return VirtualBus::Instance().Dismount(instrument.id);
+    }
+    return false;
+}
+
+bool GantroBench::SetPower(const QString& tableId, bool on)
+{
+    const auto table = Table(tableId);
+    if (!table)
+        return false;
+    const bool was = table->IsPowered();
+    table->SetPowered(on);
+    if (was != on && table->IsPresent())
+        Emit(tableId, on ? TableAttached : TableDisconnected);
+    emit Changed();
+    return true;
+}
+
+const std::vector<GantroFault>& GantroBench::AllFaults()
+{
+    static const std::vector<GantroFault> all{GantroFault::ObjectOnTable, GantroFault::TavioMisaligned,
+                                              GantroFault::DirtyWhiteTile, GantroFault::PositionError,
+                                              GantroFault::CalibrationFails, GantroFault::PositionUnread};
+    return all;
+}
+
+QString GantroBench::FaultName(GantroFault fault)
+{
+    switch (fault) {
+    case GantroFault::ObjectOnTable: return QStringLiteral("object on the table");
+    case GantroFault::TavioMisaligned: return QStringLiteral("Tavio not mounted properly");
+    case GantroFault::DirtyWhiteTile: return QStringLiteral("dirty white tile");
+    case GantroFault::PositionError: return QStringLiteral("position error");
+    case GantroFault::CalibrationFails: return QStringLiteral("calibration fails");
+    case GantroFault::PositionUnread: return QStringLiteral("position not read back");
+    }
+    return QString();
+}
+
 void GantroBench::ClearFaults()
 {
     for (const auto& table : Tables()) {
-        for (GantroFault fault : {GantroFault::ObjectOnTable, GantroFault::TavioMisaligned,
-                                  GantroFault::DirtyWhiteTile, GantroFault::PositionError,
-                                  GantroFault::CalibrationFails})
+        table->SetPowered(true);
+        table->SetFaultyTarget({150.0f, 330.0f});
+        table->SetFaultyError(SimulatedGantro::FaultyError, 0.0f);
+        table->SetFailingCalibration(1);
+        for (GantroFault fault : AllFaults())
             table->SetFault(fault, false);
     }
 }
@@ -125,6 +205,10 @@ void GantroBench::Sync(bool report)
             kept[instrument.id] = table;
             keptOrder.push_back(instrument.id);
         }
+        for (const Seen& s : seen) {
+            if (!s.before.isEmpty() && s.before != s.tavio)
+                lastCarried[s.instrument.id] = s.before;
+        }
         tables = std::move(kept);
         order = std::move(keptOrder);
         mounted = std::move(nowMounted);
@@ -154,6 +238,8 @@ void GantroBench::Sync(bool report)
                 Emit(s.instrument.id, TavioAttached);
         }
     }
+    if (report)
+        emit Changed();
 }
 
 } // namespace Bench

@@ -45,11 +45,30 @@ public:
     std::vector<std::shared_ptr<SimulatedGantro>> Tables() const;
     // The bench id of the Tavio mounted on the table; empty for none.
     QString MountedTavio(const QString& tableId) const;
-    // Clears every fault switch of every table.
+    // The Tavio a person would put on this table: the one last taken off
+    // it, else the first Tavio or Vistro on the bench that sits on no
+    // table; empty when the table carries one or there is none.
+    QString TavioToMount(const QString& tableId) const;
+    // Puts that Tavio on the table or takes the mounted one off (through
+    // the bus); false when there is nothing to do.
+    bool MountTavio(const QString& tableId);
+    bool UnmountTavio(const QString& tableId);
+    // Switches a table's mains; the library reports the table leaving
+    // (4114) or coming back (4113) on its handle. False for an unknown id.
+    bool SetPower(const QString& tableId, bool on);
+    // Clears every fault switch of every table and gives every table power.
     void ClearFaults();
 
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
     void SetEventSink(EventSink sink);
+
+    // The names of the fault switches in bench and scenario files.
+    static QString FaultName(GantroFault fault);
+    static const std::vector<GantroFault>& AllFaults();
+
+signals:
+    // A table was plugged, unplugged, powered or got or lost its Tavio (any thread).
+    void Changed();
 
 private:
     GantroBench();
@@ -62,6 +81,7 @@ private:
     std::map<QString, std::shared_ptr<SimulatedGantro>> tables;
     std::vector<QString> order;
     std::map<QString, QString> mounted; // table id -> Tavio id
+    std::map<QString, QString> lastCarried; // table id -> the Tavio last taken off it
     EventSink sink;
 };
 

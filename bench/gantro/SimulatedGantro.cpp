@@ -59,18 +59,87 @@ QString SimulatedGantro::Path() const
 
 void SimulatedGantro::Plug(const QString& newPath)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    present = true;
-    if (!newPath.isEmpty())
-        path = newPath;
+    bool reachable = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        present = true;
+        if (!newPath.isEmpty())
+            path = newPath;
+        reachable = powered;
+    }
+    QMutexLocker travel(&travelMutex);
+    unplugged = !reachable;
 }
 
 void SimulatedGantro::Unplug()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        present = false;
+        // The Tavio leaves with the table, and its session with it.
+        tavioOpen = false;
+    }
+    InterruptTravel(false);
+}
+
+void SimulatedGantro::SetPowered(bool on)
+{
+    bool reachable = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        powered = on;
+        reachable = present && powered;
+        // The Tavio was open through the table's controller, which is gone.
+        if (!on)
+            tavioOpen = false;
+    }
+    if (!on) {
+        InterruptTravel(false);
+        return;
+    }
+    QMutexLocker travel(&travelMutex);
+    unplugged = !reachable;
+}
+
+bool SimulatedGantro::IsPowered() const
+{
     std::lock_guard<std::mutex> lock(mutex);
-    present = false;
-    // The Tavio leaves with the table, and its session with it.
-    tavioOpen = false;
+    return powered;
+}
+
+void SimulatedGantro::StopMovement()
+{
+    InterruptTravel(true);
+}
+
+void SimulatedGantro::InterruptTravel(bool stop)
+{
+    QMutexLocker travel(&travelMutex);
+    if (stop)
+        stopRequested = travelling;
+    else
+        unplugged = true;
+    travelInterrupted.wakeAll();
+}
+
+double SimulatedGantro::TravelFor(qint64 ms)
+{
+    QMutexLocker travel(&travelMutex);
+    travelling = true;
+    stopRequested = false;
+    const qint64 start = Clock::Milliseconds();
+    const qint64 end = start + ms;
+    qint64 now = start;
+    while (!stopRequested && !unplugged && now < end) {
+        Clock::Wait(travelInterrupted, travelMutex, end - now);
+        now = Clock::Milliseconds();
+    }
+    travelling = false;
+    const bool cut = stopRequested || unplugged;
+    stopRequested = false;
+    if (!cut || ms <= 0)
+        return 1.0;
+    return qBound(0.0, double(now - start) / double(ms), 1.0);
 }
 
 void SimulatedGantro::MountTavio()
@@ -119,6 +188,12 @@ void SimulatedGantro::SetFaultyTarget(TablePoint target)
     faultyTarget = target;
 }
 
+void SimulatedGantro::SetFaultyError(float dx, float dy)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    faultyError = {dx, dy};
+}
+
 void SimulatedGantro::SetFailingCalibration(int attempt)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -139,7 +214,7 @@ void SimulatedGantro::ResetSession()
 ULO_Result SimulatedGantro::Open(QString* error)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!present) {
+    if (!present || !powered) {
         *error = QStringLiteral("Gantro %1 is not connected").arg(serialNumber);
         return ULO_ERR_DEVICE_NOT_CONNECTED;
     }
@@ -167,12 +242,12 @@ uint32_t SimulatedGantro::ConnectionStatus() const
     std::lock_guard<std::mutex> lock(mutex);
     // The Tavio hangs on the table's hub: it is on the bus only with the table.
     return (present && mounted ? SpectroPresent : 0) | (tavioOpen ? SpectroOpen : 0)
-           | (present ? TablePresent : 0) | (tableOpen ? TableOpen : 0);
+           | (present && powered ? TablePresent : 0) | (tableOpen ? TableOpen : 0);
 }
 
 ULO_Result SimulatedGantro::Usable(QString* error) const
 {
-    if (!present) {
+    if (!present || !powered) {
         *error = QStringLiteral("Gantro %1 is not connected").arg(serialNumber);
         return ULO_ERR_DEVICE_NOT_CONNECTED;
     }
@@ -200,7 +275,7 @@ TablePoint SimulatedGantro::Landing(TablePoint target) const
     TablePoint landed{target.x + wobble(1), target.y + wobble(2)};
     const auto found = faults.find(GantroFault::PositionError);
     if (found != faults.end() && found->second && Near(target, faultyTarget))
-        landed.x = target.x + FaultyError;
+        landed = {target.x + faultyError.x, target.y + faultyError.y};
     return landed;
 }
 
@@ -227,8 +302,12 @@ ULO_Result SimulatedGantro::Travel(TablePoint target, int speed, bool relative, 
         // An object on the table stops the carriage half-way.
         landed = blocked ? TablePoint{(from.x + target.x) / 2, (from.y + target.y) / 2} : Landing(target);
     }
+    const float full = Distance(from, landed);
+    const double done = TravelFor(TravelMs(full, speed));
+    const bool stopped = done < 1.0;
+    if (stopped)
+        landed = {float(from.x + (landed.x - from.x) * done), float(from.y + (landed.y - from.y) * done)};
     const float distance = Distance(from, landed);
-    Clock::Sleep(TravelMs(distance, speed));
 
     std::lock_guard<std::mutex> lock(mutex);
     position = landed;
@@ -239,9 +318,13 @@ ULO_Result SimulatedGantro::Travel(TablePoint target, int speed, bool relative, 
         ++absoluteMoves;
         absoluteDistance += distance;
     }
-    if (!present) {
+    if (!present || !powered) {
         *error = QStringLiteral("Gantro %1 was disconnected during the move").arg(serialNumber);
         return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    if (stopped) {
+        *error = QStringLiteral("Carriage stopped at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
+        return ULO_ERR_POSITION_NOT_REACHED;
     }
     if (blocked) {
         *error = QStringLiteral("Carriage stalled at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
@@ -264,6 +347,9 @@ ULO_Result SimulatedGantro::GetPosition(float* x, float* y, QString* error) cons
         *error = QStringLiteral("Missing output argument");
         return ULO_ERR_INVALID_ARGUMENT;
     }
+    const auto unread = faults.find(GantroFault::PositionUnread);
+    if (unread != faults.end() && unread->second)
+        return ULO_OK;
     *x = position.x;
     *y = position.y;
     return ULO_OK;
@@ -280,15 +366,22 @@ ULO_Result SimulatedGantro::MoveHome(QString* error)
     }
     // Home is found by the end switches: no mechanical error, no object
     // stops it (the carriage pushes back along its rails).
-    const float distance = Distance(from, Home);
-    Clock::Sleep(TravelMs(distance, MoveSpeed));
+    const float full = Distance(from, Home);
+    const double done = TravelFor(TravelMs(full, MoveSpeed));
+    const TablePoint landed = done < 1.0 ? TablePoint{float(from.x + (Home.x - from.x) * done),
+                                                      float(from.y + (Home.y - from.y) * done)}
+                                         : Home;
     std::lock_guard<std::mutex> lock(mutex);
-    position = Home;
+    position = landed;
     ++absoluteHomeMoves;
-    absoluteDistance += distance;
-    if (!present) {
+    absoluteDistance += Distance(from, landed);
+    if (!present || !powered) {
         *error = QStringLiteral("Gantro %1 was disconnected during the move").arg(serialNumber);
         return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    if (done < 1.0) {
+        *error = QStringLiteral("Carriage stopped at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
+        return ULO_ERR_POSITION_NOT_REACHED;
     }
     return ULO_OK;
 }

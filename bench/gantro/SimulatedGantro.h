@@ -2,7 +2,9 @@
 
 #include "ombrix/UloSdk.h"
 
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <map>
 #include <mutex>
@@ -18,6 +20,7 @@ enum class GantroFault {
     DirtyWhiteTile,    // the table's white tile is dirty: calibrations answer 2005
     PositionError,     // the carriage misses one target by more than a millimetre
     CalibrationFails,  // the n-th calibration (counted from the switch) misses the white tile (54)
+    PositionUnread,    // position reads answer success but fill nothing in
 };
 
 // Where a table point lies, in millimetres.
@@ -65,14 +68,21 @@ public:
     // The table and the Tavio on its hub leave the bus; the table's session
     // stays open (a stale handle) until the program closes it.
     void Unplug();
+    // The table's mains: without power its controller leaves the hub (the
+    // table is no longer present) while a Tavio on the hub stays, and an
+    // open session of the table stays stale until the program closes it.
+    void SetPowered(bool on);
+    bool IsPowered() const;
     void MountTavio();
     void UnmountTavio();
     bool IsPresent() const;
     bool IsTavioMounted() const;
     void SetFault(GantroFault fault, bool on);
     bool Fault(GantroFault fault) const;
-    // The target at which PositionError strikes.
+    // The target at which PositionError strikes, and by how much the
+    // carriage then misses it in each axis (FaultyError along x by default).
     void SetFaultyTarget(TablePoint target);
+    void SetFaultyError(float dx, float dy);
     // CalibrationFails strikes at this attempt (1 = the next one).
     void SetFailingCalibration(int attempt);
     // Something the table itself loses: no open session survives it.
@@ -91,6 +101,9 @@ public:
     ULO_Result Scan(TablePoint start, TablePoint end, QString* error);
     // A calibration of the Tavio on the table, where the carriage stands.
     ULO_Result Calibrate(QString* error);
+    // Stops a move or scan under way where the carriage stands (it answers
+    // 2002); nothing when none is. Any thread.
+    void StopMovement();
 
     // Table options: numeric keys without their prefix ("44420") and the
     // named ones ("SerialNumber", "DevicePath", "EnableElectrostaticFoil").
@@ -110,6 +123,10 @@ private:
     // not held while it travels.
     ULO_Result Travel(TablePoint target, int speed, bool relative, QString* error);
     TablePoint Landing(TablePoint target) const;
+    // Waits out a travel of ms clock milliseconds; the share of it done
+    // when a stop or an unplug cut it short, else 1.
+    double TravelFor(qint64 ms);
+    void InterruptTravel(bool stop);
 
     const QString id;
     const QString serialNumber;
@@ -117,11 +134,13 @@ private:
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;
     bool present = true;
+    bool powered = true;
     bool mounted = false;
     bool tableOpen = false;
     bool tavioOpen = false;
     std::map<GantroFault, bool> faults;
     TablePoint faultyTarget{150.0f, 330.0f};
+    TablePoint faultyError{FaultyError, 0.0f};
     int failingAttempt = 1;
     int calibrations = 0;
     TablePoint position = Home;
@@ -132,6 +151,12 @@ private:
     double absoluteDistance = 0, relativeDistance = 0;
     qint64 lastWhiteTransfer = 0;
     std::vector<float> whiteBase;
+
+    QMutex travelMutex; //!< Guards the three below; never taken with mutex held.
+    QWaitCondition travelInterrupted;
+    bool travelling = false;
+    bool stopRequested = false;
+    bool unplugged = false;
 };
 
 } // namespace Bench

@@ -3,6 +3,7 @@
 #include "AutomaticOperator.h"
 #include "BenchScheduler.h"
 #include "GantroBench.h"
+#include "GantroOperator.h"
 #include "SimulatedTavio.h"
 #include "TavioBench.h"
 #include "TavioLog.h"
@@ -284,6 +285,13 @@ ULO_Result UloStandIn::GetOption(ULO_Handle handle, const char* key, char* buffe
             return Fail("ULO_GetOption", ULO_ERR_DEVICE_NOT_CONNECTED,
                         QStringLiteral("Device with handle %1 is not connected").arg(handle));
         value = QString::fromStdString(tavio->Path());
+    } else if (std::strcmp(key, "ULOT_DevicePath") == 0 && !tavio->Table().isEmpty()) {
+        // The library knows which table carries a Tavio, and says so on the
+        // Tavio's own handle too: two handles then name one table.
+        const auto table = GantroBench::Instance().Table(tavio->Table());
+        if (!table || !tavio->IsPresent())
+            return TableCall(handle, key);
+        value = table->Path();
     } else if (IsTableKey(key)) {
         return TableCall(handle, key);
     } else {
@@ -520,6 +528,8 @@ ULO_Result UloStandIn::RegisterDeviceEventHandler(ULO_DeviceEventHandler newHand
     person.ProgramStoppedWaiting();
     if (!newHandler)
         return ULO_OK;
+    // A table without its Tavio that the program listens to is waiting for one.
+    GantroOperator::Instance().ProgramListens();
     bool emissionPhase = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -696,10 +706,18 @@ ULO_Result UloStandIn::TableCall(ULO_Handle handle, const char* function)
 
 ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* block)
 {
-    Q_UNUSED(block);
     if (const ULO_Result code = TableCall(handle, "ULOT_Private"); code != ULO_OK)
         return code;
-    // The simulated table knows no private commands: none may pass as done.
+    if (command == ULOT_PRIVATE_STOP_MOVEMENT) {
+        if (!block)
+            return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing parameter block"));
+        const uint32_t blockSize = *static_cast<const uint32_t*>(block);
+        if (blockSize != sizeof(ULOT_StopBlock))
+            return Finish("ULOT_Private", BlockSizeProblem(blockSize, sizeof(ULOT_StopBlock)));
+        TableOf(handle)->StopMovement();
+        return ULO_OK;
+    }
+    // Any other private command is unknown here: none may pass as done.
     return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT,
                 QStringLiteral("Unknown private table command %1").arg(command));
 }

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(ulo.MoveToHomePosition(table), ULO_Result(ULO_OK));
         QCOMPARE(Option(table, "ULOT_44423").toInt(), homeMoves + 1);
         uint32_t block[4] = {sizeof(block), 0, 0, 0};
-        QCOMPARE(ulo.TablePrivate(table, 1, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
+        QCOMPARE(ulo.TablePrivate(table, 99, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
     }
 
     void events_data()

@@ -127,6 +127,16 @@ typedef struct ULO_RawMeasurement {
     uint32_t* positionCount;    /* 44: filled by the library */
 } ULO_RawMeasurement;
 
+/* ULOT_Private commands */
+enum {
+    ULOT_PRIVATE_STOP_MOVEMENT = 1 /* stops a move or scan under way; it returns 2002 */
+};
+
+/* Command 1 of ULOT_Private: no parameters besides its size. */
+typedef struct ULOT_StopBlock {
+    uint32_t size; /* 0: sizeof(ULOT_StopBlock) */
+} ULOT_StopBlock;
+
 typedef void(ULO_CALL* ULO_DeviceEventHandler)(ULO_Handle handle, uint32_t event, void* context);
 
 /* Tavio library */

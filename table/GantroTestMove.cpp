@@ -1,0 +1,111 @@
+#include "GantroTestMove.h"
+
+#include "GantroTable.h"
+#include "UloLibrary.h"
+#include "UloLibraryText.h"
+#include "UloResultDisposer.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Ombrix::DeviceDriver::Ulo;
+
+namespace {
+
+constexpr int Opening = 44022;
+
+struct Target
+{
+    float x;
+    float y;
+};
+
+// Spread over the table's reach, the first on the calibration point.
+constexpr Target Targets[] = {
+    {110.2f, 120.0f}, {150.0f, 130.0f}, {-140.0f, 130.0f}, {-140.0f, 330.0f}, {150.0f, 330.0f},
+};
+
+} // namespace
+
+GantroTestMove::GantroTestMove(TestSuite* suite)
+    : GantroMovingTest(tr("Gantro mechanic", "test suite name"), "Gantro mechanic", suite)
+{
+}
+
+void GantroTestMove::BuildSteps()
+{
+    AddStep(&GantroTestMove::Reopen);
+    AddStep(&GantroTestMove::HomePosition);
+    AddStep(&GantroTestMove::Move);
+    AddStep(&GantroTestMove::Position);
+    AddStep(&GantroTestMove::ElectrostaticFoil);
+}
+
+void GantroTestMove::Cleanup()
+{
+    SetOption("ULOT_EnableElectrostaticFoil", "0");
+    Park();
+}
+
+bool GantroTestMove::Reopen()
+{
+    AppendLog(tr("Reopen"), "Reopen test");
+    UloLibrary& ulo = UloLibrary::Instance();
+    UloResultDisposer disposer(this, true);
+    SetGlobalOption(NumericOptionKey(Opening), "1");
+    ulo.CloseDevice(Handle());
+    disposer.Check(ulo.OpenDevice(Handle()));
+    SetGlobalOption(NumericOptionKey(Opening), "0");
+    return disposer.Ok();
+}
+
+bool GantroTestMove::HomePosition()
+{
+    AppendLog(tr("Home position test"), "Home position test");
+    UloResultDisposer disposer(this, true);
+    if (!aborted)
+        disposer.Check(UloLibrary::Instance().MoveToHomePosition(Handle()));
+    return disposer.Ok();
+}
+
+bool GantroTestMove::Move()
+{
+    AppendLog(tr("Move test"), "Move test");
+    UloResultDisposer disposer(this, true);
+    MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY);
+    return disposer.Ok();
+}
+
+bool GantroTestMove::Position()
+{
+    AppendLog(tr("Position test"), "Position test");
+    UloResultDisposer disposer(this, true);
+    QStringList records;
+    for (int index = 0; index < int(std::size(Targets)) && !aborted; ++index) {
+        const Target& target = Targets[index];
+        if (!MoveTo(disposer, target.x, target.y))
+            continue;
+        // Kept when the library fills nothing in, so that such a read-back
+        // shows as a large deviation instead of passing.
+        float x = 10.0f;
+        float y = 0.0f;
+        if (!disposer.Check(UloLibrary::Instance().GetPosition(Handle(), &x, &y)))
+            continue;
+        const float dx = target.x - x;
+        const float dy = target.y - y;
+        records << QString("%1:%2/%3").arg(index).arg(double(dx), 0, 'f', 1).arg(double(dy), 0, 'f', 1);
+        if (!(std::fabs(dx) < Tolerance && std::fabs(dy) < Tolerance))
+            disposer.MarkFailed();
+    }
+    disposer.AppendDeveloperDetail(records.join(", "));
+    return disposer.Ok();
+}
+
+bool GantroTestMove::ElectrostaticFoil()
+{
+    AppendLog(tr("Electrostatic foil test"), "Electrostatic foil test");
+    UloResultDisposer disposer(this, true);
+    disposer.Check(SetOption("ULOT_EnableElectrostaticFoil", "1"));
+    return disposer.Ok();
+}
