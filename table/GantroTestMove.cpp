@@ -82,6 +82,7 @@ bool GantroTestMove::Position()
     AppendLog(tr("Position test"), "Position test");
     UloResultDisposer disposer(this, true);
     QStringList records;
+    bool within = true;
     for (int index = 0; index < int(std::size(Targets)) && !aborted; ++index) {
         const Target& target = Targets[index];
         if (!MoveTo(disposer, target.x, target.y))
@@ -96,9 +97,15 @@ bool GantroTestMove::Position()
         const float dy = target.y - y;
         records << QString("%1:%2/%3").arg(index).arg(double(dx), 0, 'f', 1).arg(double(dy), 0, 'f', 1);
         if (!(std::fabs(dx) < Tolerance && std::fabs(dy) < Tolerance))
-            disposer.MarkFailed();
+            within = false;
     }
-    disposer.AppendDeveloperDetail(records.join(", "));
+    // Kept apart from a library error before them, whose number would
+    // otherwise run into the first record ("- 2002" and "0:0.3").
+    const bool libraryFailed = !disposer.Ok();
+    if (!records.isEmpty())
+        disposer.AppendDeveloperDetail((libraryFailed ? "; " : "") + records.join(", "));
+    if (!within)
+        disposer.MarkFailed();
     return disposer.Ok();
 }
 

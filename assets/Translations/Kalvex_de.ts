@@ -174,6 +174,176 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
 </context>
 <context>
+    <name>GantroSuite</name>
+    <message>
+        <source>Gantro Tests</source>
+        <translation>Gantro-Tests</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestInfo</name>
+    <message>
+        <source>Serial number Gantro</source>
+        <translation>Seriennummer Gantro</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware-Version</translation>
+    </message>
+    <message>
+        <source>Move speed</source>
+        <translation>Fahrgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Scan speed</source>
+        <translation>Scangeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Last white transfer</source>
+        <translation>Letzter Weißabgleich</translation>
+    </message>
+    <message>
+        <source>Absolute home movements</source>
+        <translation>Absolute Fahrten in die Ausgangsposition</translation>
+    </message>
+    <message>
+        <source>Absolute movements</source>
+        <translation>Absolute Fahrten</translation>
+    </message>
+    <message>
+        <source>Absolute distance</source>
+        <translation>Absolute Fahrstrecke</translation>
+    </message>
+    <message>
+        <source>Relative home movements</source>
+        <translation>Relative Fahrten in die Ausgangsposition</translation>
+    </message>
+    <message>
+        <source>Relative movements</source>
+        <translation>Relative Fahrten</translation>
+    </message>
+    <message>
+        <source>Relative distance</source>
+        <translation>Relative Fahrstrecke</translation>
+    </message>
+    <message>
+        <source>Resets</source>
+        <translation>Rücksetzungen</translation>
+    </message>
+    <message>
+        <source>Open Gantro instrument</source>
+        <translation>Gantro öffnen</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Internal instrument parameters</source>
+        <translation>Interne Geräteparameter</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMeasure</name>
+    <message>
+        <source>Gantro measure</source>
+        <comment>test suite name</comment>
+        <translation>Gantro-Messung</translation>
+    </message>
+    <message>
+        <source>Calibration test</source>
+        <translation>Kalibrierungstest</translation>
+    </message>
+    <message>
+        <source>Spot measurement test</source>
+        <translation>Einzelmessungstest</translation>
+    </message>
+    <message>
+        <source>Scan measurement test</source>
+        <translation>Scanmessungstest</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMount</name>
+    <message>
+        <source>Tavio connection</source>
+        <translation>Tavio-Verbindung</translation>
+    </message>
+    <message>
+        <source>Insert your Tavio into your Gantro instrument.</source>
+        <translation>Setzen Sie Ihr Tavio in Ihren Gantro ein.</translation>
+    </message>
+    <message>
+        <source>Mount your Tavio to the Gantro and click &apos;Continue&apos;.</source>
+        <translation>Setzen Sie Ihr Tavio in den Gantro ein und klicken Sie auf &apos;Weiter&apos;.</translation>
+    </message>
+    <message>
+        <source>Mount Tavio on Gantro</source>
+        <comment>Name of &apos;test&apos;</comment>
+        <translation>Tavio in Gantro einsetzen</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Open Tavio</source>
+        <translation>Tavio öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMove</name>
+    <message>
+        <source>Gantro mechanic</source>
+        <comment>test suite name</comment>
+        <translation>Gantro-Mechanik</translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation>Erneut öffnen</translation>
+    </message>
+    <message>
+        <source>Home position test</source>
+        <translation>Test der Ausgangsposition</translation>
+    </message>
+    <message>
+        <source>Move test</source>
+        <translation>Fahrtest</translation>
+    </message>
+    <message>
+        <source>Position test</source>
+        <translation>Positionstest</translation>
+    </message>
+    <message>
+        <source>Electrostatic foil test</source>
+        <translation>Test der elektrostatischen Folie</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestOpen</name>
+    <message>
+        <source>Open Gantro instrument</source>
+        <translation>Gantro öffnen</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>Open instrument</source>
+        <translation>Gerät öffnen</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>My locale</source>
@@ -931,11 +1101,6 @@ Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Kalibrierung Dual-Remission Scan</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <comment>test aborted</comment>
-        <translation>Abgebrochen</translation>
     </message>
 </context>
 <context>

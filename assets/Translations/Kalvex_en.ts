@@ -174,6 +174,176 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>GantroSuite</name>
+    <message>
+        <source>Gantro Tests</source>
+        <translation>Gantro Tests</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestInfo</name>
+    <message>
+        <source>Serial number Gantro</source>
+        <translation>Serial number Gantro</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Move speed</source>
+        <translation>Move speed</translation>
+    </message>
+    <message>
+        <source>Scan speed</source>
+        <translation>Scan speed</translation>
+    </message>
+    <message>
+        <source>Last white transfer</source>
+        <translation>Last white transfer</translation>
+    </message>
+    <message>
+        <source>Absolute home movements</source>
+        <translation>Absolute home movements</translation>
+    </message>
+    <message>
+        <source>Absolute movements</source>
+        <translation>Absolute movements</translation>
+    </message>
+    <message>
+        <source>Absolute distance</source>
+        <translation>Absolute distance</translation>
+    </message>
+    <message>
+        <source>Relative home movements</source>
+        <translation>Relative home movements</translation>
+    </message>
+    <message>
+        <source>Relative movements</source>
+        <translation>Relative movements</translation>
+    </message>
+    <message>
+        <source>Relative distance</source>
+        <translation>Relative distance</translation>
+    </message>
+    <message>
+        <source>Resets</source>
+        <translation>Resets</translation>
+    </message>
+    <message>
+        <source>Open Gantro instrument</source>
+        <translation>Open Gantro instrument</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Internal instrument parameters</source>
+        <translation>Internal instrument parameters</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMeasure</name>
+    <message>
+        <source>Gantro measure</source>
+        <comment>test suite name</comment>
+        <translation>Gantro measure</translation>
+    </message>
+    <message>
+        <source>Calibration test</source>
+        <translation>Calibration test</translation>
+    </message>
+    <message>
+        <source>Spot measurement test</source>
+        <translation>Spot measurement test</translation>
+    </message>
+    <message>
+        <source>Scan measurement test</source>
+        <translation>Scan measurement test</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMount</name>
+    <message>
+        <source>Tavio connection</source>
+        <translation>Tavio connection</translation>
+    </message>
+    <message>
+        <source>Insert your Tavio into your Gantro instrument.</source>
+        <translation>Insert your Tavio into your Gantro instrument.</translation>
+    </message>
+    <message>
+        <source>Mount your Tavio to the Gantro and click &apos;Continue&apos;.</source>
+        <translation>Mount your Tavio to the Gantro and click &apos;Continue&apos;.</translation>
+    </message>
+    <message>
+        <source>Mount Tavio on Gantro</source>
+        <comment>Name of &apos;test&apos;</comment>
+        <translation>Mount Tavio on Gantro</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+    <message>
+        <source>Open Tavio</source>
+        <translation>Open Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestMove</name>
+    <message>
+        <source>Gantro mechanic</source>
+        <comment>test suite name</comment>
+        <translation>Gantro mechanic</translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <source>Home position test</source>
+        <translation>Home position test</translation>
+    </message>
+    <message>
+        <source>Move test</source>
+        <translation>Move test</translation>
+    </message>
+    <message>
+        <source>Position test</source>
+        <translation>Position test</translation>
+    </message>
+    <message>
+        <source>Electrostatic foil test</source>
+        <translation>Electrostatic foil test</translation>
+    </message>
+</context>
+<context>
+    <name>GantroTestOpen</name>
+    <message>
+        <source>Open Gantro instrument</source>
+        <translation>Open Gantro instrument</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Open instrument</source>
+        <translation>Open instrument</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>My locale</source>
@@ -931,11 +1101,6 @@ Please quit all Ulo applications first.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Dual Reflectance Scan calibration</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <comment>test aborted</comment>
-        <translation>Aborted</translation>
     </message>
 </context>
 <context>

@@ -323,7 +323,7 @@ ULO_Result SimulatedGantro::Travel(TablePoint target, int speed, bool relative, 
         return ULO_ERR_DEVICE_NOT_CONNECTED;
     }
     if (stopped) {
-        *error = QStringLiteral("Carriage stopped at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
+        *error = QStringLiteral("Carriage stopped on its way to (%1, %2)").arg(target.x, 0, 'f', 1).arg(target.y, 0, 'f', 1);
         return ULO_ERR_POSITION_NOT_REACHED;
     }
     if (blocked) {
@@ -380,7 +380,7 @@ ULO_Result SimulatedGantro::MoveHome(QString* error)
         return ULO_ERR_DEVICE_NOT_CONNECTED;
     }
     if (done < 1.0) {
-        *error = QStringLiteral("Carriage stopped at (%1, %2)").arg(landed.x, 0, 'f', 1).arg(landed.y, 0, 'f', 1);
+        *error = QStringLiteral("Carriage stopped on its way home");
         return ULO_ERR_POSITION_NOT_REACHED;
     }
     return ULO_OK;

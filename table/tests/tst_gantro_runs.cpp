@@ -169,16 +169,18 @@ private slots:
         QTest::addColumn<QString>("action");  // "stop", "unplug"
         QTest::addColumn<QString>("trigger"); // "mount dialog", or the developer line after which to act
         QTest::addColumn<Kalvex::TestExitStatus>("status");
-        QTest::addColumn<QString>("developerHas");
+        QTest::addColumn<QStringList>("developerHas");
         QTest::newRow("stop: mount wait") << "stop" << "mount dialog" << Kalvex::Aborted
-                                          << "Mount Tavio on Gantro: Fail (Aborted)";
+                                          << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"};
         QTest::newRow("unplug: mount wait") << "unplug" << "mount dialog" << Kalvex::Failed
-                                            << "Mount Tavio on Gantro: Fail (Aborted)";
-        QTest::newRow("stop: position test") << "stop" << "Move test: Successful" << Kalvex::Aborted
-                                             << "Position test: Fail (position not reached - 'Carriage stopped at (";
+                                            << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"};
+        // The targets reached before the stop follow the error, kept apart from its number.
+        QTest::newRow("stop: position test")
+            << "stop" << "Move test: Successful" << Kalvex::Aborted
+            << QStringList{"Position test: Fail (position not reached - 'Carriage stopped on its way to (", "' - 2002; 0:"};
         QTest::newRow("unplug: scan") << "unplug" << "Spot measurement test: Successful" << Kalvex::Failed
-                                      << "Scan measurement test: Fail (device not connected - 'Gantro G-9 was "
-                                         "disconnected during the move' - 12)";
+                                      << QStringList{"Scan measurement test: Fail (device not connected - 'Gantro "
+                                                     "G-9 was disconnected during the move' - 12)"};
     }
 
     void interrupt()
@@ -186,7 +188,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, trigger);
         QFETCH(Kalvex::TestExitStatus, status);
-        QFETCH(QString, developerHas);
+        QFETCH(QStringList, developerHas);
         const bool mountWait = trigger == "mount dialog";
         if (mountWait)
             QVERIFY(VirtualBus::Instance().Dismount("mounted"));
@@ -216,7 +218,8 @@ private slots:
             QVERIFY(VirtualBus::Instance().Unplug("gantro"));
         QVERIFY2(run.WaitFinished(1500), qPrintable(Tail(run)));
         QVERIFY2(run.status == status, qPrintable(Tail(run)));
-        QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + Tail(run)));
+        for (const QString& text : developerHas)
+            QVERIFY2(run.developer.contains(text), qPrintable(text + Tail(run)));
         if (action == "stop")
             qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
     }
