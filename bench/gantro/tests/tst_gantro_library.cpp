@@ -4,10 +4,14 @@
 // the events of plugging and mounting.
 
 #include "GantroBench.h"
+#include "GantroOperator.h"
 #include "StandInFixture.h"
 #include "UloStandIn.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
+#include <future>
 
 using namespace TavioTesting;
 
@@ -189,6 +193,98 @@ private slots:
         QCOMPARE(Option(table, "ULOT_44423").toInt(), homeMoves + 1);
         uint32_t block[4] = {sizeof(block), 0, 0, 0};
         QCOMPARE(ulo.TablePrivate(table, 99, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
+    }
+
+    // The table's private stop command halts a move under way where the
+    // carriage stands; with no move under way it changes nothing.
+    void stopCutsAMoveShort()
+    {
+        UloLibrary& ulo = UloLibrary::Instance();
+        const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+        Apply("open");
+        ULOT_StopBlock stop{sizeof(ULOT_StopBlock)};
+        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.SetPosition(table, 110.2f, 120.0f), ULO_Result(ULO_OK));
+
+        Kalvex::Clock::SetSpeed(1); // the next move takes about 2.5 s
+        QElapsedTimer timer;
+        timer.start();
+        // The last error belongs to the thread that moved.
+        auto move = std::async(std::launch::async, [&] {
+            const ULO_Result code = ulo.SetPosition(table, -140.0f, 330.0f);
+            return QString::number(code) + " " + GlobalOption("LastErrorText");
+        });
+        QTest::qSleep(100);
+        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_OK));
+        QCOMPARE(move.get(), QString("2002 Carriage stopped on its way to (-140.0, 330.0)"));
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        Kalvex::Clock::SetSpeed(5000);
+        float x = 0;
+        float y = 0;
+        QCOMPARE(ulo.GetPosition(table, &x, &y), ULO_Result(ULO_OK));
+        QVERIFY2(x < 110.2f && x > -140.0f && y > 120.0f && y < 330.0f, qPrintable(QString("%1, %2").arg(x).arg(y)));
+        stop.size = 16;
+        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
+    }
+
+    // Without mains the table leaves its hub while the Tavio stays: an open
+    // table shows 9, a closed one 1, and the table's handle answers again
+    // with power back.
+    void mainsPower()
+    {
+        UloLibrary& ulo = UloLibrary::Instance();
+        const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+        EventRecorder recorder;
+        recorder.Register();
+        const size_t mark = recorder.Mark();
+        QVERIFY(GantroBench::Instance().SetPower("gantro", false));
+        QVERIFY(recorder.WaitFor(table, 4114, mark));
+        QCOMPARE(ulo.GetConnectionStatus(table), 1u);
+        QCOMPARE(ulo.OpenDevice(table), ULO_Result(ULO_ERR_DEVICE_NOT_CONNECTED));
+        QVERIFY(GantroBench::Instance().SetPower("gantro", true));
+        QVERIFY(recorder.WaitFor(table, 4113, mark));
+        Apply("open");
+        QVERIFY(GantroBench::Instance().SetPower("gantro", false));
+        QCOMPARE(ulo.GetConnectionStatus(table), 9u);
+        QCOMPARE(ulo.MoveToHomePosition(table), ULO_Result(ULO_ERR_DEVICE_NOT_CONNECTED));
+        QVERIFY(GantroBench::Instance().SetPower("gantro", true));
+        QCOMPARE(ulo.GetConnectionStatus(table), 13u);
+    }
+
+    // The Tavio's own handle names the table that carries it.
+    void tavioHandleNamesItsTable()
+    {
+        const ULO_Handle tavio = UloStandIn::Instance().HandleOf("mounted");
+        QCOMPARE(Option(tavio, "ULOT_DevicePath"), Path("gantro"));
+        QCOMPARE(Option(tavio, "ULOT_44420"), QString("<failed>"));
+        Apply("dismount");
+        QCOMPARE(Option(tavio, "ULOT_DevicePath"), QString("<failed>"));
+    }
+
+    // The operator's hands mount the Tavio last taken off a table the
+    // program opened and listens to; nothing while they are off.
+    void operatorMountsWhenTheProgramListens()
+    {
+        GantroOperator& hands = GantroOperator::Instance();
+        hands.SetReactionTime(0);
+        Apply("dismount,open");
+        {
+            EventRecorder recorder;
+            recorder.Register();
+            QTest::qWait(50);
+            QVERIFY(GantroBench::Instance().MountedTavio("gantro").isEmpty());
+        }
+        hands.SetEnabled(true);
+        {
+            EventRecorder recorder;
+            const size_t mark = recorder.Mark();
+            recorder.Register();
+            QTRY_VERIFY_WITH_TIMEOUT(GantroBench::Instance().MountedTavio("gantro") == "mounted", EventTimeoutMs);
+            QVERIFY(recorder.WaitFor(UloStandIn::Instance().HandleOf("gantro"), 17, mark));
+            QTRY_VERIFY_WITH_TIMEOUT(hands.Settled(), EventTimeoutMs);
+        }
+        hands.SetEnabled(false);
+        hands.SetReactionTime(GantroOperator::DefaultReactionMs);
     }
 
     void events_data()

@@ -127,12 +127,12 @@ typedef struct ULO_RawMeasurement {
     uint32_t* positionCount;    /* 44: filled by the library */
 } ULO_RawMeasurement;
 
-/* ULOT_Private commands */
+/* ULOT_Private commands (1 is the white transfer's: it stores a white base) */
 enum {
-    ULOT_PRIVATE_STOP_MOVEMENT = 1 /* stops a move or scan under way; it returns 2002 */
+    ULOT_PRIVATE_STOP_MOVEMENT = 2 /* stops a move or scan under way; it returns 2002 */
 };
 
-/* Command 1 of ULOT_Private: no parameters besides its size. */
+/* Command 2 of ULOT_Private: no parameters besides its size. */
 typedef struct ULOT_StopBlock {
     uint32_t size; /* 0: sizeof(ULOT_StopBlock) */
 } ULOT_StopBlock;
