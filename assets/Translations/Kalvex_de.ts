@@ -404,6 +404,32 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
 </context>
 <context>
+    <name>TavioTestLamp</name>
+    <message>
+        <source>Tavio Lamp test</source>
+        <translation>Tavio-Lampentest</translation>
+    </message>
+    <message>
+        <source>Wait for %1 minutes</source>
+        <translation>%1 Minuten warten</translation>
+    </message>
+    <message>
+        <source>This test will take a few moments.
+Please do not touch the instrument and do not use any Ulo application during the test.</source>
+        <translation>Dieser Test dauert einige Augenblicke.
+Bitte berühren Sie das Gerät nicht und verwenden Sie während des Tests keine Ulo-Anwendung.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Reflectance long-term drift test</source>
+        <translation>Remission Langzeit-Drifttest</translation>
+    </message>
+</context>
+<context>
     <name>TestIntro</name>
     <message>
         <source>General Information</source>
@@ -641,6 +667,13 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <message>
         <source>Tavio</source>
         <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuiteProLamp</name>
+    <message>
+        <source>Tavio long-term lamp test</source>
+        <translation>Tavio-Langzeit-Lampentest</translation>
     </message>
 </context>
 <context>
@@ -931,11 +964,6 @@ Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Kalibrierung Dual-Remission Scan</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <comment>test aborted</comment>
-        <translation>Abgebrochen</translation>
     </message>
 </context>
 <context>

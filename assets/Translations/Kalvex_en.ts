@@ -404,6 +404,32 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>TavioTestLamp</name>
+    <message>
+        <source>Tavio Lamp test</source>
+        <translation>Tavio Lamp test</translation>
+    </message>
+    <message>
+        <source>Wait for %1 minutes</source>
+        <translation>Wait for %1 minutes</translation>
+    </message>
+    <message>
+        <source>This test will take a few moments.
+Please do not touch the instrument and do not use any Ulo application during the test.</source>
+        <translation>This test will take a few moments.
+Please do not touch the instrument and do not use any Ulo application during the test.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation type="unfinished">Aborted</translation>
+    </message>
+    <message>
+        <source>Reflectance long-term drift test</source>
+        <translation>Reflectance long-term drift test</translation>
+    </message>
+</context>
+<context>
     <name>TestIntro</name>
     <message>
         <source>General Information</source>
@@ -641,6 +667,13 @@ Click below to continue the test.</translation>
     <message>
         <source>Tavio</source>
         <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuiteProLamp</name>
+    <message>
+        <source>Tavio long-term lamp test</source>
+        <translation>Tavio long-term lamp test</translation>
     </message>
 </context>
 <context>
@@ -931,11 +964,6 @@ Please quit all Ulo applications first.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Dual Reflectance Scan calibration</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <comment>test aborted</comment>
-        <translation>Aborted</translation>
     </message>
 </context>
 <context>
