@@ -93,6 +93,10 @@ bool Lumeno2Emission::CalibrateOnPlanSurface()
     if (aborted)
         return false;
     device->Calibrate(isLCD);
+    // A Stop during the calibration cannot cut the toolkit's call short; it
+    // ends the test as soon as the call returns.
+    if (aborted)
+        return false;
     AppendResult(true);
     return true;
 }
@@ -133,6 +137,8 @@ bool Lumeno2Emission::CalibrateOnWhite()
     AppendLog(tr("Calibrate on white"), "Calibrate on white");
     ShowColour(Qt::white);
     device->Calibrate(false);
+    if (aborted)
+        return false;
     AppendResult(true);
     return true;
 }
@@ -150,6 +156,8 @@ bool Lumeno2Emission::Measure(int index)
     if (aborted)
         return false;
     const std::vector<float> xyz = device->MeasureXYZ();
+    if (aborted)
+        return false;
     emission.AddMeasurement(xyz);
     AppendResult(true);
     AppendLog(QString(), QString(" (X=%1 Y=%2 Z=%3)")
