@@ -16,7 +16,7 @@ class SimulatedLumeno;
 class VornicStandIn
 {
 public:
-    static constexpr const char* Revision = "Vornic 3.2.7 (Kalvex bench)";
+    static constexpr const char* Revision = "3.2.7 (virtual bench)";
 
     static VornicStandIn& Instance();
 
