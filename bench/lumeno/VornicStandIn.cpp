@@ -1,6 +1,7 @@
 #include "VornicStandIn.h"
 
 #include "LumenoBench.h"
+#include "LumenoHands.h"
 #include "LumenoLog.h"
 #include "SimulatedLumeno.h"
 #include "ombrix/LumenoToolkit.h"
@@ -120,12 +121,16 @@ int VornicStandIn::SupportsFunction(int function)
 int VornicStandIn::SelectCalibration(int lcd)
 {
     const auto lumeno = Current();
+    if (lumeno)
+        LumenoHands::Instance().CalibrationChosen(lumeno);
     return Logged("vrnSelectCalibration", lumeno ? lumeno->SelectCalibration(lcd != 0) : VRN_ERR_NOT_OPEN);
 }
 
 int VornicStandIn::SetDarkCurrent()
 {
     const auto lumeno = Current();
+    // A person told to lay it down is not interrupted halfway.
+    LumenoHands::Instance().WaitUntilSettled(LumenoHands::SettleLimitMs);
     return Logged("vrnSetDarkCurrentEx", lumeno ? lumeno->CalibrateDarkCurrent() : VRN_ERR_NOT_OPEN);
 }
 
