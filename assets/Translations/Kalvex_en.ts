@@ -203,7 +203,7 @@ Click below to continue the test.</translation>
     </message>
     <message>
         <source>Connection</source>
-        <translation type="unfinished">Connection</translation>
+        <translation>Connection</translation>
     </message>
     <message>
         <source> (Unsupported Lumeno2)</source>
@@ -216,7 +216,7 @@ Click below to continue the test.</translation>
     <message>
         <source>: </source>
         <comment>as separator &apos;Serial number: 1234&apos;</comment>
-        <translation type="unfinished">: </translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Firmware</source>
@@ -224,7 +224,7 @@ Click below to continue the test.</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished">: </translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Device type</source>
@@ -236,7 +236,7 @@ Click below to continue the test.</translation>
     </message>
     <message>
         <source>Lumeno</source>
-        <translation type="unfinished">Lumeno</translation>
+        <translation>Lumeno</translation>
     </message>
     <message>
         <source> (Version 2)</source>
@@ -255,7 +255,7 @@ Click below to continue the test.</translation>
     <message>
         <source>Emission</source>
         <comment>list of supported measure modes: &apos;Emission, Ambient Light&apos;</comment>
-        <translation type="unfinished">Emission</translation>
+        <translation>Emission</translation>
     </message>
     <message>
         <source>, Ambient Light</source>
@@ -267,7 +267,7 @@ Click below to continue the test.</translation>
     <name>Lumeno2Emission</name>
     <message>
         <source>Emission</source>
-        <translation type="unfinished">Emission</translation>
+        <translation>Emission</translation>
     </message>
     <message>
         <source>Screen type</source>
@@ -289,7 +289,7 @@ Click below to continue the test.</translation>
     </message>
     <message>
         <source>: </source>
-        <translation type="unfinished">: </translation>
+        <translation>: </translation>
     </message>
     <message>
         <source>Calibrate on plan surface</source>
@@ -320,7 +320,7 @@ Click below to continue the test.</translation>
     </message>
     <message>
         <source>Lumeno</source>
-        <translation type="unfinished">Lumeno</translation>
+        <translation>Lumeno</translation>
     </message>
 </context>
 <context>

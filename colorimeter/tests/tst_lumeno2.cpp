@@ -2,6 +2,8 @@
 
 #include "CheckerException.h"
 #include "Lumeno2.h"
+#include "Lumeno2DeviceInfo.h"
+#include "Lumeno2Suite.h"
 #include "LumenoToolkit.h"
 
 #include <QLibrary>
@@ -214,6 +216,56 @@ private slots:
         QCOMPARE(device.Firmware(), QString("ABCDEFGH"));
         QCOMPARE(Lumeno2::ToolkitRevision(), QString(128, 'R'));
         QCOMPARE(device.DevicePath(), QString(4096, 'P'));
+    }
+
+    // The information test's report lines for each edition and version.
+    void deviceInfo_data()
+    {
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<int>("light");
+        QTest::addColumn<int>("supported");
+        QTest::addColumn<QString>("report");
+        const QString connected = "  Connection: Successful (bench-1:usb:vid_0971&pid_2003)\n"
+                                  "  Serial number: 4711\n  Firmware: 1.2.3\n";
+        QTest::newRow("version 1") << 0 << 0 << Dark
+                                   << connected + "  Device type: Lumeno (Version 1)\n  Measurement Modes: [Emission]\n";
+        QTest::newRow("light edition, version 2")
+            << -2 << 0 << (Refresh | Version2)
+            << connected + "  Device type: Lumeno Solo (Version 2)\n  Measurement Modes: [Emission, Ambient Light]\n";
+        QTest::newRow("unsupported") << -2 << -7 << 0
+                                     << "  Connection: Fail (Unsupported Lumeno2: Can't open Lumeno2 (code -7))\n";
+    }
+    void deviceInfo()
+    {
+        QFETCH(int, standard);
+        QFETCH(int, light);
+        QFETCH(int, supported);
+        fake.SetOpen(standard, light);
+        fake.SetSupported(supported);
+        Lumeno2Suite suite(nullptr);
+        // Releasing before any test ran leaves the toolkit alone.
+        suite.CloseDevice();
+        QCOMPARE(fake.Calls(), QString());
+        suite.BuildTests();
+        QCOMPARE(suite.TestCount(), 3);
+        const auto info = suite.GetTest(1);
+        info->BuildSteps();
+        QString written;
+        for (int i = 0; i < info->StepCount(); ++i) {
+            info->RunStep(i);
+            QString user;
+            QString developer;
+            const bool passed = info->TakeResult(user, developer);
+            written += developer;
+            if (!passed)
+                break;
+        }
+        QFETCH(QString, report);
+        QCOMPARE(written, report);
+        QCOMPARE(suite.SerialNumber(), standard == 0 || light == 0 ? QString("4711") : QString());
+        // The device is released with the suite's hold, closing the instrument.
+        suite.CloseDevice();
+        QVERIFY(fake.Calls().endsWith(" close"));
     }
 
     void missingToolkit_data()
