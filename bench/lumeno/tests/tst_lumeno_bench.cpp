@@ -4,10 +4,13 @@
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "LumenoBench.h"
+#include "LumenoControls.h"
 #include "LumenoToolkit.h"
 #include "VirtualBus.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -266,6 +269,27 @@ private slots:
         const Reading third = (Measure(), Measure());
         QCOMPARE(first.status, int(VRN_OK));
         QVERIFY2(third.x < first.x - 0.03, qPrintable(QString("%1 -> %2").arg(first.x).arg(third.x)));
+    }
+
+    // The panel's controls act on the instrument and follow it.
+    void panelControls()
+    {
+        const auto lumeno = Lumeno("v1");
+        LumenoControls controls(lumeno, nullptr);
+        auto* fault = controls.findChild<QCheckBox*>("lumenoFault:v1:drifting sensor");
+        QVERIFY(fault);
+        fault->click();
+        QVERIFY(lumeno->Fault(LumenoFault::DriftingSensor));
+        auto* place = controls.findChild<QComboBox*>("lumenoPlace:v1");
+        QVERIFY(place);
+        const int covered = place->findData(int(LumenoPlacement::Covered));
+        place->setCurrentIndex(covered);
+        emit place->activated(covered);
+        QCOMPARE(lumeno->Placement(), LumenoPlacement::Covered);
+        lumeno->Place(LumenoPlacement::Loose);
+        lumeno->SetFault(LumenoFault::DriftingSensor, false);
+        QTRY_COMPARE(place->currentIndex(), place->findData(int(LumenoPlacement::Loose)));
+        QVERIFY(!fault->isChecked());
     }
 
     // The cable comes out halfway through the measurement; the session is gone.
