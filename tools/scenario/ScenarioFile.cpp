@@ -307,7 +307,7 @@ const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
-                                   "powerOff", "powerOn"};
+                                   "cover", "uncover", "powerOff", "powerOn"};
     return verbs;
 }
 
