@@ -200,6 +200,8 @@ Action ReadAction(const ObjectReader& r, double timeLimitSeconds)
     }
     if (action.verb == "button" && action.text.isEmpty())
         throw ParseError{r.Place("text"), "is missing: a button is chosen by its text"};
+    if (action.verb == "type" && !r.Has("text"))
+        throw ParseError{r.Place("text"), "is missing: type needs the text to type"};
     if (action.verb == "mount" && action.target.isEmpty())
         throw ParseError{r.Place("table"), "is missing: mount needs the table"};
     return action;
@@ -326,7 +328,7 @@ const QStringList& StartServices()
 const QStringList& PersonVerbs()
 {
     static const QStringList verbs{"ok", "yes", "no", "button", "continue", "abort", "escape", "return", "stop",
-                                   "ignore"};
+                                   "ignore", "type"};
     return verbs;
 }
 
