@@ -41,7 +41,7 @@ void RolvoSingleTest::RequireOpenDevice()
 {
     RolvoSuite* owner = OwnerSuite();
     if (!owner || !owner->WasOpened())
-        throw CheckerException("Device not opened in previous test");
+        throw CheckerException(QStringLiteral("Device not opened in previous test"));
 }
 
 QString RolvoSingleTest::Option(const QString& key, ROLVO_Result* code)
@@ -55,9 +55,8 @@ bool RolvoSingleTest::LibraryFailure(ROLVO_Result code)
     if (code == ROLVO_ERR_DEVICE_NOT_CONNECTED && OwnerSuite())
         OwnerSuite()->MarkLeft();
     AppendResult(false);
-    if (code == ROLVO_ERR_DEVICE_NOT_CONNECTED)
-        AppendLog(" (" + tr("Instrument disconnected") + ")", QString());
-    AppendLog(QString(), " (" + Ombrix::DeviceDriver::Rolvo::RolvoLastError() + ")");
+    const QString detail = " (" + Ombrix::DeviceDriver::Rolvo::RolvoLastError() + ")";
+    AppendLog(code == ROLVO_ERR_DEVICE_NOT_CONNECTED ? " (" + tr("Instrument disconnected") + ")" : QString(), detail);
     return false;
 }
 

@@ -243,10 +243,13 @@ bool UloTestRestore::Write()
     if (code != ULO_OK) {
         tip = tr("The instrument's memory may now be incomplete. Connect the instrument firmly and run the "
                  "emergency restore again.");
-        if (code == ULO_ERR_DEVICE_NOT_CONNECTED)
-            AppendLog(" (" + tr("Instrument disconnected") + ")", QString());
-        AppendLog(QString(), QString(" (%1 of %2 bytes written)").arg(request.outLength).arg(image.size()));
-        return LibraryFailure();
+        AppendResult(false);
+        AppendLog(code == ULO_ERR_DEVICE_NOT_CONNECTED ? " (" + tr("Instrument disconnected") + ")" : QString(),
+                  QString(" (%1; %2 of %3 bytes written)")
+                      .arg(LastErrorDetail())
+                      .arg(request.outLength)
+                      .arg(image.size()));
+        return false;
     }
     AppendResult(true);
     return true;

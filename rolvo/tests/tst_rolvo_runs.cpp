@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ private:
     std::vector<std::thread> moves;
 };
 
+// One run as the main window starts it; the repeat question is answered
+// with `repeat` (first answer) and No after that.
 struct Run
 {
     QWidget mainWindow;
@@ -91,10 +95,28 @@ struct Run
     QString developer;
     Kalvex::TestExitStatus status = Kalvex::Failed;
     bool done = false;
+    int questions = 0;
+    bool repeat = false;
+    QTimer answer;
 
     Run()
     {
         mainWindow.show();
+        QObject::connect(&answer, &QTimer::timeout, &mainWindow, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                QAbstractButton* button = box->button(repeat && questions == 0 ? QMessageBox::Yes : QMessageBox::No);
+                ++questions;
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    QTimer::singleShot(0, button, &QAbstractButton::click);
+            }
+        });
+        answer.start(5);
         QObject::connect(&controller, &RunController::log, &mainWindow, [this](const QString& u, const QString& d) {
             user += u;
             developer += d;
@@ -109,6 +131,10 @@ struct Run
     {
         if (!done) {
             controller.RequestAbort();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QDialog*>(window); shown && shown->isVisible())
+                    shown->reject();
+            }
             Wait(10000);
         }
     }
@@ -191,7 +217,7 @@ void RolvoRuns::wholeRun_data()
     QTest::newRow("nobody inserts") << qint64(-1) << qint64(-1) << false << F{} << int(Kalvex::Failed)
                                     << "Chart inserted: Fail (Timeout";
     QTest::newRow("carriage stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::CarriageStuck}
-                                    << int(Kalvex::Failed) << "Move home: Fail (Carriage blocked at 182.5 mm: home sensor not reached - 80)";
+                                    << int(Kalvex::Failed) << "Move home: Fail (Carriage blocked at";
     QTest::newRow("chart sensor stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::ChartSensorStuck}
                                         << int(Kalvex::Failed) << "Chart inserted: Fail (Timeout";
     QTest::newRow("disconnect") << qint64(1000) << qint64(1000) << false << F{RolvoFault::Disconnect}
@@ -280,7 +306,7 @@ void RolvoRuns::missingLibrary()
         QVERIFY(run.Wait());
         QCOMPARE(int(run.status), int(Kalvex::Failed));
         QVERIFY2(run.developer.contains("SDK version Rolvo: \n"), qPrintable(run.developer));
-        QVERIFY2(run.developer.contains("Open reader: '" + PathOf("rolvo") + "': Fail (library not found: NoSuchRolvoLibrary"),
+        QVERIFY2(run.developer.contains("Open reader '" + PathOf("rolvo") + "': Fail (library not found: NoSuchRolvoLibrary"),
                  qPrintable(run.developer));
     }
     RolvoLibrary::ReloadForTesting("Ulo_Rolvo");

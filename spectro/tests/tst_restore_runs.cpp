@@ -180,7 +180,7 @@ void RestoreRuns::unpluggedDuringWriteThenHealed()
         run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
         QVERIFY2(run.WaitFinished(), "the run did not close");
         QCOMPARE(int(run.status), int(Kalvex::Failed));
-        QVERIFY2(run.developer.contains("Write: Fail (") && run.developer.contains(" of 16384 bytes written)"),
+        QVERIFY2(run.developer.contains("Write: Fail (") && run.developer.contains("; 8192 of 16384 bytes written)"),
                  qPrintable(run.developer));
         QVERIFY(!run.developer.contains("Do you want to repeat"));
         QVERIFY(tavio->HasFault(TavioFault::Corrupted));
