@@ -3,6 +3,7 @@
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
 #include "RolvoBench.h"
+#include "RolvoOperator.h"
 #include "VirtualBus.h"
 
 #include <QCheckBox>
@@ -72,6 +73,13 @@ RolvoControls::RolvoControls(std::shared_ptr<SimulatedRolvo> simulated, QWidget*
         faults[fault] = box;
         hands->addWidget(box);
     }
+    hands->addSpacing(12);
+    operatorHands = new QCheckBox(tr("automatic operator"), this);
+    operatorHands->setObjectName("rolvoOperator:" + id);
+    operatorHands->setToolTip(tr("Inserts and removes the chart as the program's step dialogs show it. "
+                                 "Also switched on by KALVEX_BENCH_OPERATOR=1."));
+    connect(operatorHands, &QCheckBox::clicked, this, [](bool on) { RolvoHands::Instance().SetEnabled(on); });
+    hands->addWidget(operatorHands);
     hands->addStretch(1);
     layout->addLayout(hands);
 
@@ -88,6 +96,7 @@ void RolvoControls::Update()
     remove->setEnabled(chart);
     for (const auto& [fault, box] : faults)
         box->setChecked(reader->HasFault(fault));
+    operatorHands->setChecked(RolvoHands::Instance().Enabled());
 }
 
 namespace {

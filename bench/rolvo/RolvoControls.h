@@ -34,6 +34,7 @@ private:
     QPushButton* insert;
     QPushButton* remove;
     std::map<RolvoFault, QCheckBox*> faults;
+    QCheckBox* operatorHands;
 };
 
 } // namespace Bench

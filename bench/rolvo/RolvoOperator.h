@@ -1,9 +1,10 @@
 #pragma once
 
-#include "InstrumentActions.h"
 #include "OperatorHands.h"
 
+#include <QLabel>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,11 @@ namespace Bench {
 class SimulatedRolvo;
 
 // The bench's automatic operator at the Rolvo: a person who reads the step
-// dialog and does what its picture shows to the reader the program has
-// open, after a reaction time on Kalvex::Clock: pushes the chart in when it
-// shows the chart going in, pulls it out when it shows it coming out. A
-// suite that showed no dialog, or the wrong picture, gets no chart.
+// dialog and does to the reader the program has open what its picture
+// shows, after a reaction time on Kalvex::Clock: pushes the chart in when
+// the picture shows it going in, pulls it out when it shows it coming out.
+// A suite that showed no dialog, or the wrong picture, gets no chart.
+// KALVEX_BENCH_OPERATOR=1 switches it on at start, like the Tavio's.
 class RolvoHands : public OperatorHands
 {
 public:
@@ -39,21 +41,18 @@ public:
     QStringList ScreenTargets() const override;
     void TargetSeen(const QPoint& global) override;
 
-    // What the picture at this point asks for, done to the open reader
-    // after the reaction time; false when the picture asks nothing of it.
-    bool Follow(const QString& picture);
-
 private:
     RolvoHands();
-    std::shared_ptr<SimulatedRolvo> OpenReader() const;
+    // Does what the picture asks to the open reader, after the reaction time.
+    void Follow(const QString& picture);
 
     mutable QMutex mutex; //!< Guards every member below.
     bool enabled = false;
     bool retries = false;
     qint64 reactionMs = DefaultReactionMs;
     int busy = 0;
-    QString lastPicture; // a picture is followed once per showing
-    const void* lastDialog = nullptr;
+    QPointer<QLabel> followed; // GUI thread: the picture last followed, once per showing
+    QString followedPicture;
 };
 
 } // namespace Bench

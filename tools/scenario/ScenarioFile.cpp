@@ -308,7 +308,8 @@ QString LineAndColumn(const QByteArray& json, int offset)
 const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "slide",
-                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug"};
+                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
+                                   "insertChart", "removeChart"};
     return verbs;
 }
 
