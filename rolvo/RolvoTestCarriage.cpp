@@ -29,8 +29,12 @@ bool RolvoTestCarriage::AtHome(double millimetres)
 bool RolvoTestCarriage::MoveHome()
 {
     AppendLog(tr("Move home"), "Move home");
+    // Where the carriage started tells support staff how far it travelled,
+    // also when the test passes.
+    const QString from = Option("CarriagePosition");
     const QByteArray device = Device();
     const ROLVO_Result code = RolvoLibrary::Instance().MoveHome(device.constData());
+    AppendLog(QString(), QString(" (from '%1' mm)").arg(from));
     if (code != ROLVO_OK)
         return LibraryFailure(code);
     ROLVO_Result read = ROLVO_OK;

@@ -169,6 +169,7 @@ private slots:
     void carriageAtHome_data();
     void carriageAtHome();
     void missingLibrary();
+    void missingDevice();
 };
 
 void RolvoRuns::initTestCase()
@@ -310,6 +311,17 @@ void RolvoRuns::missingLibrary()
                  qPrintable(run.developer));
     }
     RolvoLibrary::ReloadForTesting("Ulo_Rolvo");
+}
+
+// A reader that is not (or no longer) connected runs the missing-device
+// suite, whose listing names the readers that are.
+void RolvoRuns::missingDevice()
+{
+    Run run;
+    run.controller.SetupTestThread("StartTestRolvo", "/no/such/reader");
+    QVERIFY(run.Wait());
+    QCOMPARE(int(run.status), int(Kalvex::Failed));
+    QVERIFY2(run.developer.contains("\n  Rolvo:  " + PathOf("rolvo") + "\n"), qPrintable(run.developer));
 }
 
 QTEST_MAIN(RolvoRuns)
