@@ -204,7 +204,7 @@ void RolvoRuns::wholeRun_data()
     const qint64 limit = RolvoTestChartSensor::kSeconds * 1000;
     using F = QList<RolvoFault>;
     QTest::newRow("pass") << qint64(2000) << qint64(2000) << false << F{} << int(Kalvex::Passed)
-                          << "Carriage test\n  Move home: Successful";
+                          << "Move home (from '182.5' mm): Successful";
     QTest::newRow("inserted just in time") << limit - 700 << qint64(1000) << false << F{} << int(Kalvex::Passed)
                                            << "Chart inserted: Successful";
     QTest::newRow("inserted too late") << limit + 700 << qint64(1000) << false << F{} << int(Kalvex::Failed)
@@ -218,7 +218,7 @@ void RolvoRuns::wholeRun_data()
     QTest::newRow("nobody inserts") << qint64(-1) << qint64(-1) << false << F{} << int(Kalvex::Failed)
                                     << "Chart inserted: Fail (Timeout";
     QTest::newRow("carriage stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::CarriageStuck}
-                                    << int(Kalvex::Failed) << "Move home: Fail (Carriage blocked at";
+                                    << int(Kalvex::Failed) << "mm): Fail (Carriage blocked at";
     QTest::newRow("chart sensor stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::ChartSensorStuck}
                                         << int(Kalvex::Failed) << "Chart inserted: Fail (Timeout";
     QTest::newRow("disconnect") << qint64(1000) << qint64(1000) << false << F{RolvoFault::Disconnect}

@@ -3,6 +3,7 @@
 
 #include "DeviceDataBlock.h"
 #include "RestoreFile.h"
+#include "UloSuiteEmergencyRestore.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -66,6 +67,8 @@ private slots:
     void parse_data();
     void parse();
     void acceptedRecordIsTheReportsRecord();
+    void serialNumber_data();
+    void serialNumber();
 };
 
 void RestoreFileTest::parse_data()
@@ -86,6 +89,7 @@ void RestoreFileTest::parse_data()
     QTest::newRow("empty") << QByteArray() << Problem::Empty;
     QTest::newRow("blank lines only") << QByteArray(" \n\r\n\t\n") << Problem::Empty;
     QTest::newRow("too large") << QByteArray(RestoreFile::kMaximumSize + 1, 'A') << Problem::TooLarge;
+    QTest::newRow("largest read") << QByteArray(RestoreFile::kMaximumSize, 'A') << Problem::NoBlock;
     QTest::newRow("no block") << QByteArray("just a report\n") << Problem::NoBlock;
     QTest::newRow("two blocks") << Block() + Block() << Problem::SeveralBlocks;
     QTest::newRow("cut in the middle") << Join(head, lines.mid(0, lines.size() / 2), "") << Problem::Truncated;
@@ -144,6 +148,28 @@ void RestoreFileTest::acceptedRecordIsTheReportsRecord()
     QVERIFY(parsed.IsValid());
     QCOMPARE(parsed.number, kNumber);
     QCOMPARE(parsed.record.Encode(), Record());
+}
+
+void RestoreFileTest::serialNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<quint32>("number");
+    QTest::newRow("zero") << "0" << 0u;
+    QTest::newRow("smallest") << "1" << 1u;
+    QTest::newRow("largest") << "10000000" << 10000000u;
+    QTest::newRow("one more") << "10000001" << 0u;
+    QTest::newRow("nine digits") << "012345678" << 0u;
+    QTest::newRow("blanks around") << " 1234567 " << 1234567u;
+    QTest::newRow("letters") << "12a45" << 0u;
+    QTest::newRow("sign") << "+1234567" << 0u;
+    QTest::newRow("empty") << "" << 0u;
+}
+
+void RestoreFileTest::serialNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(quint32, number);
+    QCOMPARE(UloTestRestore::ParseSerialNumber(typed), number);
 }
 
 QTEST_MAIN(RestoreFileTest)
