@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <thread>
 
 namespace Kalvex {
 namespace Bench {
@@ -38,59 +37,15 @@ QLabel* PictureAt(const QPoint& global, QString& name)
 
 RolvoHands& RolvoHands::Instance()
 {
-    static RolvoHands hands;
-    return hands;
+    static RolvoHands* hands = new RolvoHands; // process-long, as the responder expects
+    return *hands;
 }
 
-RolvoHands::RolvoHands()
-{
-    enabled = qEnvironmentVariable("KALVEX_BENCH_OPERATOR") == "1";
-    retries = qEnvironmentVariable("KALVEX_BENCH_OPERATOR_RETRIES") == "1";
-}
+RolvoHands::RolvoHands() : ReactingHands("Rolvo hands") {}
 
-void RolvoHands::SetEnabled(bool on)
+void RolvoHands::EnabledChanged(bool on)
 {
-    {
-        QMutexLocker lock(&mutex);
-        enabled = on;
-    }
-    HandsChanged();
-}
-
-bool RolvoHands::Enabled() const
-{
-    QMutexLocker lock(&mutex);
-    return enabled;
-}
-
-void RolvoHands::SetRetries(bool on)
-{
-    QMutexLocker lock(&mutex);
-    retries = on;
-}
-
-bool RolvoHands::Retries() const
-{
-    QMutexLocker lock(&mutex);
-    return retries;
-}
-
-void RolvoHands::SetReactionTime(qint64 clockMs)
-{
-    QMutexLocker lock(&mutex);
-    reactionMs = qMax<qint64>(0, clockMs);
-}
-
-qint64 RolvoHands::ReactionTime() const
-{
-    QMutexLocker lock(&mutex);
-    return reactionMs;
-}
-
-bool RolvoHands::Settled() const
-{
-    QMutexLocker lock(&mutex);
-    return busy == 0;
+    qCInfo(lcBench) << "operator's hands on the Rolvos" << (on ? "on" : "off");
 }
 
 QStringList RolvoHands::ScreenTargets() const
@@ -102,29 +57,14 @@ void RolvoHands::TargetSeen(const QPoint& global)
 {
     QString picture;
     QLabel* label = PictureAt(global, picture);
-    if (!label || (followed == label && followedPicture == picture))
+    if (!Enabled() || !label || (followed == label && followedPicture == picture))
         return;
     followed = label;
     followedPicture = picture;
-    Follow(picture);
-}
-
-void RolvoHands::Follow(const QString& picture)
-{
     const bool insert = picture == InsertPicture;
     if (!insert && picture != RemovePicture)
         return;
-    qint64 delay = 0;
-    {
-        QMutexLocker lock(&mutex);
-        if (!enabled)
-            return;
-        ++busy;
-        delay = reactionMs;
-    }
-    // The person's hands move on their own time, never on the GUI thread.
-    std::thread([this, insert, delay] {
-        Clock::Sleep(delay);
+    React([insert] {
         for (const auto& reader : RolvoBench::Instance().Readers()) {
             if (!reader->IsOpen())
                 continue;
@@ -132,12 +72,7 @@ void RolvoHands::Follow(const QString& picture)
                                       << reader->Id();
             insert ? reader->InsertChart() : reader->RemoveChart();
         }
-        {
-            QMutexLocker lock(&mutex);
-            --busy;
-        }
-        HandsChanged();
-    }).detach();
+    });
 }
 
 namespace {
@@ -188,7 +123,7 @@ public:
 
 const bool registered = [] {
     RegisterInstrumentActions(std::make_shared<RolvoActions>());
-    RegisterHands(&RolvoHands::Instance());
+    RolvoHands::Instance(); // registers itself with the responder
     return true;
 }();
 

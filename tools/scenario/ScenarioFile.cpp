@@ -309,7 +309,7 @@ const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
-                                   "insertChart", "removeChart"};
+                                   "cover", "uncover", "insertChart", "removeChart"};
     return verbs;
 }
 
