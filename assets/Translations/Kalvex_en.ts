@@ -550,7 +550,7 @@ Please do not touch the instrument and do not use any Ulo application during the
     <message>
         <source>Aborted</source>
         <comment>test aborted</comment>
-        <translation type="unfinished">Aborted</translation>
+        <translation>Aborted</translation>
     </message>
     <message>
         <source>Reflectance long-term drift test</source>
