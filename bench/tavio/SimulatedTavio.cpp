@@ -32,9 +32,12 @@ const Xyz RoomLight{45.6, 48.0, 41.5};
 const Xyz Darkness{0.004, 0.004, 0.005};
 
 constexpr double LampDriftPerMeasurement = 0.15; // L* per measurement with a drifting lamp
-// L* per minute of a slowly drifting lamp: unseen within a block of spot
-// measurements, plain over a pause of minutes.
-constexpr double SlowLampDriftPerMinute = 0.2;
+// A slowly drifting lamp loses this much L* for every five minutes since the
+// calibration: nothing within a block of spot measurements, plain over a
+// pause of minutes. In steps, so that a run's readings do not depend on how
+// fast the machine serves an accelerated clock.
+constexpr double SlowLampDriftPerStep = 1.0;
+constexpr qint64 SlowLampDriftStepMs = 5 * 60 * 1000;
 constexpr double WeakLampStrength = 0.55;
 constexpr double RulerLeftEnd = 0.015; // metres
 constexpr qint64 DisconnectReactionMs = 500;
@@ -871,7 +874,7 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
         if (Fault(TavioFault::LampDrift))
             lab.l -= LampDriftPerMeasurement * n;
         if (Fault(TavioFault::SlowLampDrift))
-            lab.l -= SlowLampDriftPerMinute * double(Clock::Milliseconds() - calibrations[measuring].at) / 60000.0;
+            lab.l -= SlowLampDriftPerStep * double((Clock::Milliseconds() - calibrations[measuring].at) / SlowLampDriftStepMs);
         const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
         lab = Jitter(lab, sd);
         if (!reflectanceReadings.empty()) {
