@@ -208,6 +208,10 @@ private slots:
                              if (!mountWait && !reached && developer.contains(trigger))
                                  slowDown();
                          });
+        // A log line reaches the test a moment after the worker went on: the
+        // run goes slowly enough that the next step is still under way then.
+        if (!mountWait)
+            Kalvex::Clock::SetSpeed(20);
         StartGantro(run);
         QVERIFY2(SuiteRun::WaitFor([&] { return reached || run.done; }, RunTimeoutMs), qPrintable(run.developer));
         QVERIFY2(!run.done, qPrintable(run.developer));
