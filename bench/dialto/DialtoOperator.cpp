@@ -1,0 +1,237 @@
+#include "DialtoOperator.h"
+
+#include "BenchScheduler.h"
+#include "Clock.h"
+#include "DialtoBench.h"
+#include "DialtoBenchLog.h"
+#include "ScreenProbe.h"
+#include "SimulatedDialto.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+constexpr int kPressPrompt = 1;
+constexpr int kReleasePrompt = 2;
+constexpr int kFirstTurnPrompt = 3;
+constexpr int kLastTurnPrompt = 6;
+
+// The prompt number of the visible position dialog, and the dialog; 0 for none.
+int VisiblePrompt(QObject** dialog)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto* label = window->findChild<QLabel*>("dialtoMessage"); label && label->isVisible()) {
+            *dialog = window;
+            return label->property("message").toInt();
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : scheduler(scheduler) {}
+
+DialtoOperator::~DialtoOperator() = default;
+
+bool DialtoOperator::WantedByEnvironment()
+{
+    return qEnvironmentVariable(EnvironmentVariable) == "1";
+}
+
+void DialtoOperator::SetEnabled(bool on)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (enabled == on)
+            return;
+        enabled = on;
+        retries = on && qEnvironmentVariable(RetriesVariable) == "1" ? true : retries;
+    }
+    emit EnabledChanged(on);
+}
+
+bool DialtoOperator::Enabled() const
+{
+    QMutexLocker lock(&mutex);
+    return enabled;
+}
+
+void DialtoOperator::SetRetries(bool on)
+{
+    QMutexLocker lock(&mutex);
+    retries = on;
+}
+
+bool DialtoOperator::Retries() const
+{
+    QMutexLocker lock(&mutex);
+    return retries;
+}
+
+void DialtoOperator::SetReactionTime(qint64 clockMs)
+{
+    QMutexLocker lock(&mutex);
+    reactionMs = qMax<qint64>(0, clockMs);
+}
+
+qint64 DialtoOperator::ReactionTime() const
+{
+    QMutexLocker lock(&mutex);
+    return reactionMs;
+}
+
+QString DialtoOperator::LastAction() const
+{
+    QMutexLocker lock(&mutex);
+    return lastAction;
+}
+
+void DialtoOperator::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instrument)
+{
+    {
+        QMutexLocker lock(&mutex);
+        dialto = instrument;
+    }
+    ScheduleLook(0);
+}
+
+void DialtoOperator::ProgramLooked()
+{
+    ScheduleLook(0);
+}
+
+void DialtoOperator::ScheduleLook(int attempt)
+{
+    qint64 delay = 0;
+    {
+        QMutexLocker lock(&mutex);
+        if (!enabled || dialto.expired() || (attempt == 0 && lookPending))
+            return;
+        lookPending = true;
+        ++busy;
+        delay = reactionMs;
+    }
+    scheduler.Schedule(delay, [this, attempt] {
+        // The prompt is on the screen: read it there.
+        ScreenProbe::OnGuiThread([this, attempt] { Look(attempt); });
+    });
+}
+
+void DialtoOperator::Look(int attempt)
+{
+    QObject* dialog = nullptr;
+    const int prompt = VisiblePrompt(&dialog);
+    std::shared_ptr<SimulatedDialto> instrument;
+    enum { Nothing, Again, Act } what = Nothing;
+    {
+        QMutexLocker lock(&mutex);
+        lookPending = false;
+        instrument = dialto.lock();
+        if (dialog != lastDialog.data()) {
+            lastDialog = dialog;
+            lastPrompt = 0;
+        }
+        if (enabled && instrument && prompt != 0) {
+            if (prompt != lastPrompt) {
+                lastPrompt = prompt;
+                what = Act;
+            } else if (attempt + 1 < MaxLooks) {
+                // Done already, or the program has not shown its next prompt yet.
+                what = Again;
+            }
+        }
+    }
+    if (what == Again) {
+        ScheduleLook(attempt + 1);
+    } else if (what == Act) {
+        if (prompt == kPressPrompt) {
+            Schedule(0, "holds the Dialto button", [instrument] { instrument->Hold(); });
+        } else if (prompt == kReleasePrompt) {
+            Schedule(0, "releases the Dialto button", [instrument] { instrument->Release(); });
+        } else if (prompt >= kFirstTurnPrompt && prompt <= kLastTurnPrompt) {
+            const auto target = DialPosition(prompt - kFirstTurnPrompt);
+            Schedule(0, "turns the dial to " + SimulatedDialto::PositionName(target),
+                     [instrument, target] { instrument->TurnTo(target); });
+            Schedule(ReactionTime() / 2, "presses the Dialto button", [instrument] { instrument->Click(); });
+        }
+    }
+    Done();
+}
+
+void DialtoOperator::TargetSeen(const QPoint& global)
+{
+    std::shared_ptr<SimulatedDialto> instrument = DialtoBench::Instance().Connected();
+    if (!instrument || !Enabled())
+        return;
+    const qint64 delay = ReactionTime();
+    Schedule(delay, "hangs the Dialto on the screen with the dial down", [instrument, global] {
+        instrument->TurnTo(DialPosition::Substrate);
+        instrument->HangOnScreen(global);
+    });
+}
+
+void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::function<void()> action)
+{
+    {
+        QMutexLocker lock(&mutex);
+        ++busy;
+    }
+    scheduler.Schedule(delayMs, [this, description, action = std::move(action)] {
+        if (Enabled()) {
+            qCDebug(lcDialtoBench) << "operator" << description;
+            action();
+            {
+                QMutexLocker lock(&mutex);
+                lastAction = description;
+            }
+            emit Acted(description);
+        }
+        Done();
+    });
+}
+
+void DialtoOperator::Done()
+{
+    bool nowSettled = false;
+    {
+        QMutexLocker lock(&mutex);
+        nowSettled = --busy == 0;
+        if (nowSettled)
+            settled.wakeAll();
+    }
+    if (nowSettled)
+        emit BecameSettled();
+}
+
+bool DialtoOperator::Settled() const
+{
+    QMutexLocker lock(&mutex);
+    return busy == 0;
+}
+
+bool DialtoOperator::WaitUntilSettled(qint64 maxMs)
+{
+    const qint64 deadline = Clock::Milliseconds() + maxMs;
+    QMutexLocker lock(&mutex);
+    while (busy > 0) {
+        const qint64 left = deadline - Clock::Milliseconds();
+        if (left <= 0)
+            return false;
+        Clock::Wait(settled, mutex, left);
+    }
+    return true;
+}
+
+} // namespace Bench
+} // namespace Kalvex
