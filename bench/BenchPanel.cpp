@@ -1,17 +1,15 @@
 #include "BenchPanel.h"
 
 #include "DeviceTypes.h"
+#include "InstrumentActions.h"
 #include "VirtualBus.h"
 
 #include "BenchLog.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLibrary>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
@@ -22,7 +20,6 @@
 #include <mutex>
 #include <vector>
 
-#include <dlfcn.h>
 
 namespace Kalvex {
 namespace Bench {
@@ -200,25 +197,6 @@ void BenchPanel::Refresh()
     }
     rowsLayout->addWidget(rows);
 }
-
-namespace {
-
-// The instrument modules of the bench beside the bench library. They stay
-// loaded; a stand-in instrument library linking one later shares it.
-void LoadInstrumentModules()
-{
-    Dl_info info{};
-    const QDir directory(dladdr(reinterpret_cast<void*>(&LoadInstrumentModules), &info) && info.dli_fname
-                             ? QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
-                             : QCoreApplication::applicationDirPath());
-    for (const QString& file : directory.entryList({"libKalvexBench?*.so"}, QDir::Files)) {
-        QLibrary module(directory.filePath(file));
-        if (!module.load())
-            qCWarning(lcBench).noquote() << "Cannot load bench module" << file << ":" << module.errorString();
-    }
-}
-
-} // namespace
 
 void ShowPanelOnce()
 {

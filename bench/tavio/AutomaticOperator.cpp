@@ -2,7 +2,6 @@
 
 #include "BenchScheduler.h"
 #include "Clock.h"
-#include "PromptResponder.h"
 #include "SimulatedTavio.h"
 #include "ScreenProbe.h"
 #include "TavioBench.h"
@@ -20,12 +19,12 @@ AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : scheduler(sche
 {
     const QByteArray wish = qgetenv(RetriesVariable).trimmed().toLower();
     retries = wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+    RegisterHands(this);
 }
 
 AutomaticOperator::~AutomaticOperator()
 {
-    if (responder)
-        responder->deleteLater();
+    UnregisterHands(this);
 }
 
 bool AutomaticOperator::WantedByEnvironment()
@@ -45,7 +44,7 @@ void AutomaticOperator::SetEnabled(bool on)
         settled.wakeAll();
     }
     qCInfo(lcTavio) << "automatic operator" << (on ? "on" : "off");
-    UpdateResponder(on);
+    HandsChanged();
     emit EnabledChanged(on);
     emit BecameSettled();
 }
@@ -91,23 +90,6 @@ QString AutomaticOperator::LastAction() const
 {
     QMutexLocker lock(&mutex);
     return lastAction;
-}
-
-void AutomaticOperator::UpdateResponder(bool on)
-{
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
-    // The responder watches widgets, so it lives on the GUI thread.
-    QPointer<AutomaticOperator> self(this);
-    QMetaObject::invokeMethod(application, [self, on, application] {
-        if (!self)
-            return;
-        if (on && !self->responder)
-            self->responder = new PromptResponder(*self, application);
-        else if (!on && self->responder)
-            delete self->responder;
-    });
 }
 
 void AutomaticOperator::ModeSelected(const std::shared_ptr<SimulatedTavio>& tavio)
@@ -252,7 +234,13 @@ void AutomaticOperator::Done()
             return;
         settled.wakeAll();
     }
+    HandsChanged();
     emit BecameSettled();
+}
+
+QStringList AutomaticOperator::ScreenTargets() const
+{
+    return SimulatedTavio::ScreenTargets();
 }
 
 bool AutomaticOperator::Settled() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperatorHands.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
@@ -14,7 +16,6 @@ namespace Kalvex {
 namespace Bench {
 
 class BenchScheduler;
-class PromptResponder;
 class SimulatedTavio;
 
 // The bench's stand-in for the person at the instrument. While enabled it
@@ -25,7 +26,7 @@ class SimulatedTavio;
 // the instrument on the target the program shows on the screen for the
 // emission measurement and slides it along the ruler with the button held
 // when the program waits in a scan mode. In a GUI process it also answers
-// the program's dialogs (see PromptResponder). Its actions depend only on
+// the program's dialogs (the bench's PromptResponder, through OperatorHands). Its actions depend only on
 // the calls it sees and what the screen shows, so a run with it is
 // repeatable.
 //
@@ -33,7 +34,7 @@ class SimulatedTavio;
 // program still waiting presses again, and says yes when asked whether to
 // repeat a failed test. They hide a lost event or a flaky test, so tests
 // leave them off; a demonstration may want them.
-class AutomaticOperator : public QObject
+class AutomaticOperator : public QObject, public OperatorHands
 {
     Q_OBJECT
 
@@ -58,11 +59,11 @@ public:
     static bool WantedByEnvironment();
 
     void SetEnabled(bool on);
-    bool Enabled() const;
+    bool Enabled() const override;
     void SetRetries(bool on);
-    bool Retries() const;
+    bool Retries() const override;
     void SetReactionTime(qint64 clockMs);
-    qint64 ReactionTime() const;
+    qint64 ReactionTime() const override;
     // How far (metres) and in how long (clock ms, < 0: at the usual speed)
     // it slides along the ruler; tests use it for short, long and hasty
     // slides. SetSlide(SlideDistance) restores the usual slide.
@@ -79,12 +80,13 @@ public:
     // The person sees a measurement target at this global position (GUI
     // thread): the instruments in its care that the program has open go
     // there, before anything in the dialog is clicked.
-    void TargetSeen(const QPoint& global);
+    void TargetSeen(const QPoint& global) override;
+    QStringList ScreenTargets() const override;
     // The program removed or replaced its handler: a wait it was reacting to is over.
     void ProgramStoppedWaiting();
 
     // Nothing is scheduled and no action is under way.
-    bool Settled() const;
+    bool Settled() const override;
     // Waits (clock time) until settled, at most maxMs; true when settled.
     // Library calls that depend on the instrument's place wait here, so that
     // the program never measures halfway through the operator's move.
@@ -105,10 +107,8 @@ private:
     void Perform(const QString& description, bool waitBound, quint64 generation,
                  const std::function<void()>& action, qint64 extraBusyMs, int attempt);
     void Done();
-    void UpdateResponder(bool on);
 
     BenchScheduler& scheduler;
-    QPointer<PromptResponder> responder; // GUI thread only
 
     mutable QMutex mutex; //!< Guards every member below.
     QWaitCondition settled;

@@ -1,7 +1,6 @@
 #include "BenchOperator.h"
 
-#include "AutomaticOperator.h"
-#include "TavioBench.h"
+#include "InstrumentActions.h"
 #include "VirtualBus.h"
 
 #include <QJsonArray>
@@ -9,27 +8,6 @@
 #include <QJsonObject>
 
 namespace Kalvex::Scenario {
-
-namespace {
-
-std::optional<Bench::TavioFault> TavioFaultNamed(const QString& name)
-{
-    for (Bench::TavioFault fault : Bench::SimulatedTavio::AllFaults()) {
-        if (Bench::SimulatedTavio::FaultName(fault) == name)
-            return fault;
-    }
-    return std::nullopt;
-}
-
-QStringList TavioFaultNames()
-{
-    QStringList names;
-    for (Bench::TavioFault fault : Bench::SimulatedTavio::AllFaults())
-        names << Bench::SimulatedTavio::FaultName(fault);
-    return names;
-}
-
-} // namespace
 
 QByteArray BenchOperator::BenchFile(const Scenario& scenario)
 {
@@ -55,19 +33,19 @@ bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
             *error = benchError;
         return false;
     }
-    Bench::TavioBench& tavios = Bench::TavioBench::Instance();
-    tavios.Operator().SetEnabled(scenario.automaticOperator);
+    Bench::LoadInstrumentModules();
+    for (const auto& family : Bench::RegisteredInstrumentActions())
+        family->SetAutomaticOperator(scenario.automaticOperator);
     for (const BenchInstrument& wanted : scenario.instruments) {
-        const auto tavio = tavios.Instrument(wanted.id);
+        const auto family = Bench::InstrumentActionsFor(wanted.id);
         for (const QString& name : wanted.faults) {
-            const auto fault = TavioFaultNamed(name);
-            if (!tavio || !fault) {
+            if (!family || !family->SetFault(wanted.id, name, true)) {
                 if (error)
                     *error = QString("instrument '%1' has no fault '%2'%3")
-                                 .arg(wanted.id, name, tavio ? " (known: " + TavioFaultNames().join(", ") + ")" : "");
+                                 .arg(wanted.id, name,
+                                      family ? " (known: " + family->FaultNames().join(", ") + ")" : "");
                 return false;
             }
-            tavio->SetFault(*fault, true);
         }
     }
     return true;
@@ -75,26 +53,10 @@ bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
 
 bool BenchOperator::Perform(const Action& action, const QString& instrument, QString* error)
 {
+    if (const auto family = Bench::InstrumentActionsFor(instrument);
+        family && family->Perform(instrument, {action.verb, action.amount, action.durationMs, action.target}))
+        return true;
     Bench::VirtualBus& bus = Bench::VirtualBus::Instance();
-    if (const auto tavio = Bench::TavioBench::Instance().Instrument(instrument)) {
-        using Bench::TavioPlacement;
-        const QHash<QString, TavioPlacement> placements{{"placeOnTile", TavioPlacement::WhiteTile},
-                                                        {"takeOffTile", TavioPlacement::InHand},
-                                                        {"hangOnScreen", TavioPlacement::Screen},
-                                                        {"takeOffScreen", TavioPlacement::InHand}};
-        if (placements.contains(action.verb)) {
-            tavio->Place(placements.value(action.verb));
-            return true;
-        }
-        if (action.verb == "press") {
-            tavio->PressButton();
-            return true;
-        }
-        if (action.verb == "slide") {
-            tavio->SlideAlongRuler(action.amount, action.durationMs);
-            return true;
-        }
-    }
     bool done = false;
     if (action.verb == "plug")
         done = bus.Plug(instrument);

@@ -1,10 +1,8 @@
 #include "PromptResponder.h"
 
-#include "AutomaticOperator.h"
+#include "BenchLog.h"
 #include "Clock.h"
-#include "ScreenProbe.h"
-#include "SimulatedTavio.h"
-#include "TavioLog.h"
+#include "OperatorHands.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,8 +42,7 @@ QString Label(const QWidget* control)
 
 } // namespace
 
-PromptResponder::PromptResponder(AutomaticOperator& automaticOperator, QObject* parent)
-    : QObject(parent), automaticOperator(automaticOperator)
+PromptResponder::PromptResponder(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
     // Dialogs already on the screen are answered too.
@@ -60,6 +57,15 @@ PromptResponder::~PromptResponder()
     // Gone already when the application itself deletes its children.
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
+}
+
+void PromptResponder::LookAgain()
+{
+    const QList<QPointer<QDialog>> waiting = std::exchange(puttingOff, {});
+    for (const QPointer<QDialog>& dialog : waiting) {
+        if (dialog)
+            Consider(dialog);
+    }
 }
 
 bool PromptResponder::eventFilter(QObject* watched, QEvent* event)
@@ -83,7 +89,7 @@ void PromptResponder::Consider(QDialog* dialog)
     considering.append(guarded);
     // Even on a fast clock the mouse comes a moment after the dialog, so an
     // answer a test gives at once to a dialog it watches always comes first.
-    const qint64 reactionMs = qMax<qint64>(MinimumReactionRealMs, Clock::ToRealMs(automaticOperator.ReactionTime()));
+    const qint64 reactionMs = qMax<qint64>(MinimumReactionRealMs, Clock::ToRealMs(EnabledHands::ReactionTime()));
     QTimer::singleShot(int(reactionMs), this, [this, guarded] {
         considering.removeAll(guarded);
         Answer(guarded);
@@ -94,20 +100,15 @@ void PromptResponder::Answer(QPointer<QDialog> dialog)
 {
     if (!dialog || !dialog->isVisible() || (!dialog->isModal() && dialog->windowModality() == Qt::NonModal))
         return;
-    if (!automaticOperator.Settled()) {
+    if (!EnabledHands::Settled()) {
         // Hands first, then the mouse: come back when the instrument is placed.
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(&automaticOperator, &AutomaticOperator::BecameSettled, this, [this, dialog, once] {
-            disconnect(*once);
-            if (dialog)
-                Consider(dialog);
-        }, Qt::QueuedConnection);
+        if (!puttingOff.contains(dialog))
+            puttingOff.append(dialog);
         return;
     }
     // A target on the screen: the instrument goes there before anything
     // is clicked, as a person reads "place it on the screen" and does it.
-    if (const auto target = ScreenProbe::FindTarget(SimulatedTavio::ScreenTargets()))
-        automaticOperator.TargetSeen(*target);
+    EnabledHands::ShowTargets();
     QWidget* control = nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(dialog.data()))
         control = ChooseInMessageBox(box);
@@ -115,7 +116,7 @@ void PromptResponder::Answer(QPointer<QDialog> dialog)
         control = ChooseInDialog(dialog);
     if (!control)
         return;
-    qCInfo(lcTavio).noquote() << "operator: answers" << ("'" + dialog->windowTitle() + "'") << "with"
+    qCInfo(lcBench).noquote() << "operator: answers" << ("'" + dialog->windowTitle() + "'") << "with"
                               << ("'" + Label(control) + "'");
     Click(control);
 }
@@ -133,7 +134,7 @@ QAbstractButton* PromptResponder::ChooseInMessageBox(QMessageBox* box)
     }
     if (!accept)
         accept = box->escapeButton();
-    const int defaults = automaticOperator.Retries() ? MaxDefaultAnswers : 0;
+    const int defaults = EnabledHands::Retries() ? MaxDefaultAnswers : 0;
     if (decline && ++defaultAnswers[box->text()] > defaults)
         return decline;
     return accept;

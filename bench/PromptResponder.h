@@ -15,8 +15,6 @@ class QWidget;
 namespace Kalvex {
 namespace Bench {
 
-class AutomaticOperator;
-
 // The automatic operator's eyes and mouse on the screen. It watches the
 // application for modal dialogs and message boxes and, a reaction time
 // after one appears or one of its buttons becomes usable, presses what a
@@ -28,9 +26,10 @@ class AutomaticOperator;
 // with its default at most MaxDefaultAnswers times when the operator's
 // retries are on (so that a failing test is repeated, but not for ever), and
 // with its way out at once when they are off. It never clicks while the
-// operator's hands are busy with the instrument, and where the program shows
-// a measurement target on the screen it hangs the instrument there first.
-// Lives on the GUI thread.
+// hands of an enabled family's operator are busy with an instrument, and
+// where the program shows a measurement target on the screen the hands hang
+// their instrument there first (see OperatorHands, which starts and stops
+// it). Lives on the GUI thread.
 class PromptResponder : public QObject
 {
     Q_OBJECT
@@ -41,8 +40,11 @@ public:
     // Real milliseconds it takes at least to answer.
     static constexpr qint64 MinimumReactionRealMs = 20;
 
-    PromptResponder(AutomaticOperator& automaticOperator, QObject* parent);
+    explicit PromptResponder(QObject* parent);
     ~PromptResponder() override;
+
+    // The hands became settled: dialogs put off until then are answered.
+    void LookAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,8 +56,8 @@ private:
     QWidget* ChooseInDialog(QDialog* dialog) const;
     static void Click(QWidget* control);
 
-    AutomaticOperator& automaticOperator;
     QList<QPointer<QDialog>> considering; // an answer is scheduled
+    QList<QPointer<QDialog>> puttingOff; // waiting for the hands to settle
     std::map<QString, int> defaultAnswers; // by question text
 };
 
