@@ -40,13 +40,33 @@ int VisiblePrompt(QObject** dialog)
 
 } // namespace
 
-DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : scheduler(scheduler) {}
+namespace {
+bool Wanted(const char* variable)
+{
+    const QByteArray wish = qgetenv(variable).trimmed().toLower();
+    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+}
+} // namespace
 
-DialtoOperator::~DialtoOperator() = default;
+DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : scheduler(scheduler)
+{
+    retries = Wanted(RetriesVariable);
+    RegisterHands(this);
+}
+
+DialtoOperator::~DialtoOperator()
+{
+    UnregisterHands(this);
+}
 
 bool DialtoOperator::WantedByEnvironment()
 {
-    return qEnvironmentVariable(EnvironmentVariable) == "1";
+    return Wanted(EnvironmentVariable);
+}
+
+QStringList DialtoOperator::ScreenTargets() const
+{
+    return {QStringLiteral("DialtoEmissionMeasureTarget.png")};
 }
 
 void DialtoOperator::SetEnabled(bool on)
@@ -56,8 +76,10 @@ void DialtoOperator::SetEnabled(bool on)
         if (enabled == on)
             return;
         enabled = on;
-        retries = on && qEnvironmentVariable(RetriesVariable) == "1" ? true : retries;
+        settled.wakeAll();
     }
+    qCInfo(lcDialtoBench) << "automatic operator" << (on ? "on" : "off");
+    HandsChanged();
     emit EnabledChanged(on);
 }
 
@@ -174,11 +196,16 @@ void DialtoOperator::TargetSeen(const QPoint& global)
     std::shared_ptr<SimulatedDialto> instrument = DialtoBench::Instance().Connected();
     if (!instrument || !Enabled())
         return;
-    const qint64 delay = ReactionTime();
-    Schedule(delay, "hangs the Dialto on the screen with the dial down", [instrument, global] {
-        instrument->TurnTo(DialPosition::Substrate);
-        instrument->HangOnScreen(global);
-    });
+    // The responder clicks right after this: the hands are there first.
+    const QString description = "hangs the Dialto on the screen with the dial down";
+    qCDebug(lcDialtoBench) << "operator" << description;
+    instrument->TurnTo(DialPosition::Substrate);
+    instrument->HangOnScreen(global);
+    {
+        QMutexLocker lock(&mutex);
+        lastAction = description;
+    }
+    emit Acted(description);
 }
 
 void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::function<void()> action)
@@ -210,21 +237,23 @@ void DialtoOperator::Done()
         if (nowSettled)
             settled.wakeAll();
     }
-    if (nowSettled)
+    if (nowSettled) {
+        HandsChanged();
         emit BecameSettled();
+    }
 }
 
 bool DialtoOperator::Settled() const
 {
     QMutexLocker lock(&mutex);
-    return busy == 0;
+    return !enabled || busy == 0;
 }
 
 bool DialtoOperator::WaitUntilSettled(qint64 maxMs)
 {
     const qint64 deadline = Clock::Milliseconds() + maxMs;
     QMutexLocker lock(&mutex);
-    while (busy > 0) {
+    while (enabled && busy > 0) {
         const qint64 left = deadline - Clock::Milliseconds();
         if (left <= 0)
             return false;

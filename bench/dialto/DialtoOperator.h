@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperatorHands.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
@@ -23,7 +25,7 @@ class SimulatedDialto;
 // turns the dial to the position asked and presses; when the emission
 // dialog shows its target it hangs the Dialto there with the dial down. What
 // it does depends only on the calls it sees and what the screen shows.
-class DialtoOperator : public QObject
+class DialtoOperator : public QObject, public OperatorHands
 {
     Q_OBJECT
 
@@ -34,8 +36,6 @@ public:
     static constexpr qint64 SettleLimitMs = 20000;
     // How often it looks again at a prompt that has not changed yet.
     static constexpr int MaxLooks = 4;
-    // The object name of the emission dialog's target, where it hangs the instrument.
-    static constexpr const char* EmissionTarget = "patch";
 
     explicit DialtoOperator(BenchScheduler& scheduler);
     ~DialtoOperator() override;
@@ -43,20 +43,22 @@ public:
     static bool WantedByEnvironment();
 
     void SetEnabled(bool on);
-    bool Enabled() const;
+    bool Enabled() const override;
     void SetRetries(bool on);
-    bool Retries() const;
+    bool Retries() const override;
     void SetReactionTime(qint64 clockMs);
-    qint64 ReactionTime() const;
+    qint64 ReactionTime() const override;
     QString LastAction() const;
 
     // Cues from the stand-in library (any thread).
     void ProgramWaits(const std::shared_ptr<SimulatedDialto>& dialto);
     void ProgramLooked();
+    // The emission dialog's target picture.
+    QStringList ScreenTargets() const override;
     // The emission target is shown at this global position (GUI thread).
-    void TargetSeen(const QPoint& global);
+    void TargetSeen(const QPoint& global) override;
 
-    bool Settled() const;
+    bool Settled() const override;
     bool WaitUntilSettled(qint64 maxMs);
 
 signals:

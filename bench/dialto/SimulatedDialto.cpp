@@ -52,13 +52,13 @@ std::vector<DialtoFault> SimulatedDialto::AllFaults()
 QString SimulatedDialto::FaultName(DialtoFault fault)
 {
     switch (fault) {
-    case DialtoFault::NoisySensor: return "noisySensor";
-    case DialtoFault::LedOutOfRange: return "ledOutOfRange";
-    case DialtoFault::OtherChip: return "otherChip";
-    case DialtoFault::ShortScan: return "shortScan";
-    case DialtoFault::StuckButton: return "stuckButton";
-    case DialtoFault::WrongDial: return "wrongDial";
-    case DialtoFault::Disconnect: return "disconnect";
+    case DialtoFault::NoisySensor: return "noisy sensor";
+    case DialtoFault::LedOutOfRange: return "LED data out of range";
+    case DialtoFault::OtherChip: return "another chip";
+    case DialtoFault::ShortScan: return "short scan";
+    case DialtoFault::StuckButton: return "stuck button";
+    case DialtoFault::WrongDial: return "wrong dial position";
+    case DialtoFault::Disconnect: return "disconnect during the next step";
     }
     return QString();
 }
