@@ -139,30 +139,30 @@
     </message>
     <message>
         <source>Substrate position</source>
-        <translation>Substratposition</translation>
+        <translation>Substratstellung</translation>
     </message>
     <message>
         <source>Calibration position</source>
-        <translation>Kalibrierposition</translation>
+        <translation>Kalibrierstellung</translation>
     </message>
     <message>
         <source>Projector position</source>
-        <translation>Projektorposition</translation>
+        <translation>Projektorstellung</translation>
     </message>
     <message>
         <source>Ambient position</source>
-        <translation>Umgebungslichtposition</translation>
+        <translation>Umgebungslichtstellung</translation>
     </message>
     <message>
         <source>Unknown position</source>
-        <translation>Unbekannte Position</translation>
+        <translation>Unbekannte Stellung</translation>
     </message>
 </context>
 <context>
     <name>DialtoButtonPosition</name>
     <message>
         <source>Button and Sensor Position Test</source>
-        <translation>Tasten- und Sensorpositionstest</translation>
+        <translation>Test von Taste und Positionssensor</translation>
     </message>
     <message>
         <source>Timeout</source>
@@ -205,19 +205,19 @@
     </message>
     <message>
         <source>Turn your Dialto dial to the down position, and press the Dialto button</source>
-        <translation>Drehen Sie das Dialto-Rad in die untere Position und drücken Sie die Dialto-Taste</translation>
+        <translation>Drehen Sie das Drehrad des Dialto in die untere Stellung und drücken Sie die Dialto-Taste</translation>
     </message>
     <message>
         <source>Turn your Dialto dial to the calibration position, and press the Dialto button</source>
-        <translation>Drehen Sie das Dialto-Rad in die Kalibrierposition und drücken Sie die Dialto-Taste</translation>
+        <translation>Drehen Sie das Drehrad des Dialto in die Kalibrierstellung und drücken Sie die Dialto-Taste</translation>
     </message>
     <message>
         <source>Turn your Dialto dial to the projector position, and press the Dialto button</source>
-        <translation>Drehen Sie das Dialto-Rad in die Projektorposition und drücken Sie die Dialto-Taste</translation>
+        <translation>Drehen Sie das Drehrad des Dialto in die Projektorstellung und drücken Sie die Dialto-Taste</translation>
     </message>
     <message>
         <source>Turn your Dialto dial to the ambient position, and press the Dialto button</source>
-        <translation>Drehen Sie das Dialto-Rad in die Umgebungslichtposition und drücken Sie die Dialto-Taste</translation>
+        <translation>Drehen Sie das Drehrad des Dialto in die Umgebungslichtstellung und drücken Sie die Dialto-Taste</translation>
     </message>
     <message>
         <source>Abort</source>
@@ -293,11 +293,11 @@
     </message>
     <message>
         <source>Wrong position</source>
-        <translation>Falsche Position</translation>
+        <translation>Falsche Stellung</translation>
     </message>
     <message>
         <source>Turn your Dialto dial to the down position.</source>
-        <translation>Drehen Sie das Dialto-Rad in die untere Position.</translation>
+        <translation>Drehen Sie das Drehrad des Dialto in die untere Stellung.</translation>
     </message>
 </context>
 <context>
