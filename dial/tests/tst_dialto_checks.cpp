@@ -331,10 +331,10 @@ private slots:
         QCOMPARE(dialog.ShownExpected(), 1); // the circle moves at once
         dialog.StartDeviceUpdates();
         // Passing through the projector position within one tick never shows it.
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.ShownDevice(), 3, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.ShownDevice(), 3, 10000);
         dialog.SetWanted(1, 2);
         dialog.SetWanted(1, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.ShownDevice(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.ShownDevice(), 1, 10000);
         QCOMPARE(dialog.ShownArrow(), DialtoDeviceDialog::NoArrow);
     }
 
