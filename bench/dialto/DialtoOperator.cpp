@@ -125,32 +125,42 @@ void DialtoOperator::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instru
         QMutexLocker lock(&mutex);
         dialto = instrument;
     }
-    ScheduleLook(0);
+    ScheduleLook(true);
 }
 
 void DialtoOperator::ProgramLooked()
 {
-    ScheduleLook(0);
+    ScheduleLook(true);
 }
 
-void DialtoOperator::ScheduleLook(int attempt)
+void DialtoOperator::ScheduleLook(bool fresh)
 {
     qint64 delay = 0;
     {
         QMutexLocker lock(&mutex);
-        if (!enabled || dialto.expired() || (attempt == 0 && lookPending))
+        if (!enabled || dialto.expired())
             return;
-        lookPending = true;
+        if (fresh) {
+            // Whatever the program did now is worth a few looks of its own.
+            looksLeft = MaxLooks;
+            delay = reactionMs;
+        } else {
+            if (pendingLooks > 0)
+                return;
+            // Looking again once the screen had time to change, however
+            // fast the clock runs.
+            delay = Clock::AtLeastReal(reactionMs, LookAgainRealMs);
+        }
+        ++pendingLooks;
         ++busy;
-        delay = reactionMs;
     }
-    scheduler.Schedule(delay, [this, attempt] {
+    scheduler.Schedule(delay, [this] {
         // The prompt is on the screen: read it there.
-        ScreenProbe::OnGuiThread([this, attempt] { Look(attempt); });
+        ScreenProbe::OnGuiThread([this] { Look(); });
     });
 }
 
-void DialtoOperator::Look(int attempt)
+void DialtoOperator::Look()
 {
     QObject* dialog = nullptr;
     const int prompt = VisiblePrompt(&dialog);
@@ -158,24 +168,25 @@ void DialtoOperator::Look(int attempt)
     enum { Nothing, Again, Act } what = Nothing;
     {
         QMutexLocker lock(&mutex);
-        lookPending = false;
+        --pendingLooks;
+        --looksLeft;
         instrument = dialto.lock();
         if (dialog != lastDialog.data()) {
             lastDialog = dialog;
             lastPrompt = 0;
         }
-        if (enabled && instrument && prompt != 0) {
-            if (prompt != lastPrompt) {
+        if (enabled && instrument && dialog) {
+            if (prompt != 0 && prompt != lastPrompt) {
                 lastPrompt = prompt;
                 what = Act;
-            } else if (attempt + 1 < MaxLooks) {
+            } else if (looksLeft > 0 && pendingLooks == 0) {
                 // Done already, or the program has not shown its next prompt yet.
                 what = Again;
             }
         }
     }
     if (what == Again) {
-        ScheduleLook(attempt + 1);
+        ScheduleLook(false);
     } else if (what == Act) {
         if (prompt == kPressPrompt) {
             Schedule(0, "holds the Dialto button", [instrument] { instrument->Hold(); });

@@ -35,7 +35,8 @@ public:
     static constexpr qint64 DefaultReactionMs = 600;
     static constexpr qint64 SettleLimitMs = 20000;
     // How often it looks again at a prompt that has not changed yet.
-    static constexpr int MaxLooks = 4;
+    static constexpr int MaxLooks = 6;
+    static constexpr qint64 LookAgainRealMs = 20;
 
     explicit DialtoOperator(BenchScheduler& scheduler);
     ~DialtoOperator() override;
@@ -67,8 +68,11 @@ signals:
     void BecameSettled();
 
 private:
-    void ScheduleLook(int attempt);
-    void Look(int attempt); // GUI thread
+    // fresh: the program just did something, so look after the reaction
+    // time; else a look that found nothing new looks again (while looks are
+    // left and no other look is due).
+    void ScheduleLook(bool fresh);
+    void Look(); // GUI thread
     void Schedule(qint64 delayMs, const QString& description, std::function<void()> action);
     void Done();
 
@@ -80,7 +84,8 @@ private:
     bool retries = false;
     qint64 reactionMs = DefaultReactionMs;
     int busy = 0;
-    bool lookPending = false;
+    int pendingLooks = 0; // looks scheduled and not yet made
+    int looksLeft = 0;
     std::weak_ptr<SimulatedDialto> dialto;
     int lastPrompt = 0;          // the prompt it last acted on
     QPointer<QObject> lastDialog; // the dialog that showed it (GUI thread)
