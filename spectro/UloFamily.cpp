@@ -3,6 +3,7 @@
 #include "InstrumentFamilies.h"
 #include "UloLibraryText.h"
 #include "UloSuite.h"
+#include "UloSuiteProLamp.h"
 
 #include <memory>
 
@@ -25,5 +26,13 @@ Kalvex::FamilyModule TavioModule()
 }
 
 const Kalvex::FamilyRegistration registration(Kalvex::Family::Tavio, TavioModule());
+
+const bool lampTestRegistered = [] {
+    Kalvex::InstrumentFamilies::RegisterServiceSuite(
+        "StartTavioLongTermLampTest", [](QObject* mainWindow, const QString& path) {
+            return std::make_shared<UloSuiteProLamp>(mainWindow, path);
+        });
+    return true;
+}();
 
 } // namespace

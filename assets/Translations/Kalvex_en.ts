@@ -450,6 +450,134 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>Lumeno2DeviceInfo</name>
+    <message>
+        <source>Instrument Information</source>
+        <translation>Instrument Information</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source> (Unsupported Lumeno2)</source>
+        <translation> (Unsupported Lumeno2)</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <comment>as separator &apos;Serial number: 1234&apos;</comment>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Lumeno Solo</source>
+        <translation>Lumeno Solo</translation>
+    </message>
+    <message>
+        <source>Lumeno</source>
+        <translation>Lumeno</translation>
+    </message>
+    <message>
+        <source> (Version 2)</source>
+        <comment>Lumeno (Version x)</comment>
+        <translation> (Version 2)</translation>
+    </message>
+    <message>
+        <source> (Version 1)</source>
+        <comment>Lumeno (Version x)</comment>
+        <translation> (Version 1)</translation>
+    </message>
+    <message>
+        <source>Measurement Modes</source>
+        <translation>Measurement Modes</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <comment>list of supported measure modes: &apos;Emission, Ambient Light&apos;</comment>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>, Ambient Light</source>
+        <comment>list of supported measure modes: &apos;Emission, Ambient Light&apos;</comment>
+        <translation>, Ambient Light</translation>
+    </message>
+</context>
+<context>
+    <name>Lumeno2Emission</name>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>Screen type</source>
+        <comment>Display type (LCD or CRT)</comment>
+        <translation>Screen type</translation>
+    </message>
+    <message>
+        <source>LCD</source>
+        <translation>LCD</translation>
+    </message>
+    <message>
+        <source>CRT</source>
+        <translation>CRT</translation>
+    </message>
+    <message>
+        <source>Please select your screen type:</source>
+        <comment>Dialog question. Choices are LCD or CRT</comment>
+        <translation>Please select your screen type:</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Calibrate on plan surface</source>
+        <translation>Calibrate on plan surface</translation>
+    </message>
+    <message>
+        <source>Please make sure the Lumeno is on a plan surface!</source>
+        <translation>Please make sure the Lumeno is on a plan surface!</translation>
+    </message>
+    <message>
+        <source>Prepare Lumeno for emission measurement</source>
+        <translation>Prepare Lumeno for emission measurement</translation>
+    </message>
+    <message>
+        <source>The Lumeno was disconnected</source>
+        <translation>The Lumeno was disconnected</translation>
+    </message>
+    <message>
+        <source>Calibrate on white</source>
+        <translation>Calibrate on white</translation>
+    </message>
+</context>
+<context>
+    <name>Lumeno2Suite</name>
+    <message>
+        <source>Lumeno Tests</source>
+        <translation>Lumeno Tests</translation>
+    </message>
+    <message>
+        <source>Lumeno</source>
+        <translation>Lumeno</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>This application performs a functionality check of your Ombrix Ulo color measurement instrument.</source>
@@ -655,6 +783,32 @@ Click below to continue the test.</translation>
     <message>
         <source>Fail</source>
         <translation>Fail</translation>
+    </message>
+</context>
+<context>
+    <name>TavioTestLamp</name>
+    <message>
+        <source>Tavio Lamp test</source>
+        <translation>Tavio Lamp test</translation>
+    </message>
+    <message>
+        <source>Wait for %1 minutes</source>
+        <translation>Wait for %1 minutes</translation>
+    </message>
+    <message>
+        <source>This test will take a few moments.
+Please do not touch the instrument and do not use any Ulo application during the test.</source>
+        <translation>This test will take a few moments.
+Please do not touch the instrument and do not use any Ulo application during the test.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+    <message>
+        <source>Reflectance long-term drift test</source>
+        <translation>Reflectance long-term drift test</translation>
     </message>
 </context>
 <context>
@@ -895,6 +1049,13 @@ Click below to continue the test.</translation>
     <message>
         <source>Tavio</source>
         <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuiteProLamp</name>
+    <message>
+        <source>Tavio long-term lamp test</source>
+        <translation>Tavio long-term lamp test</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,9 @@ const Xyz RoomLight{45.6, 48.0, 41.5};
 const Xyz Darkness{0.004, 0.004, 0.005};
 
 constexpr double LampDriftPerMeasurement = 0.15; // L* per measurement with a drifting lamp
+// L* per minute of a slowly drifting lamp: unseen within a block of spot
+// measurements, plain over a pause of minutes.
+constexpr double SlowLampDriftPerMinute = 0.2;
 constexpr double WeakLampStrength = 0.55;
 constexpr double RulerLeftEnd = 0.015; // metres
 constexpr qint64 DisconnectReactionMs = 500;
@@ -243,7 +246,8 @@ const std::vector<TavioFault>& SimulatedTavio::AllFaults()
     static const std::vector<TavioFault> all{
         TavioFault::InUse,      TavioFault::Corrupted,   TavioFault::OffTile,  TavioFault::UsbPower,
         TavioFault::DarkOffset, TavioFault::NoisySensor, TavioFault::WeakLamp, TavioFault::LampDrift,
-        TavioFault::EmissionChannelSwap, TavioFault::FrozenScreen, TavioFault::DisconnectNextStep,
+        TavioFault::SlowLampDrift, TavioFault::EmissionChannelSwap, TavioFault::FrozenScreen,
+        TavioFault::DisconnectNextStep,
     };
     return all;
 }
@@ -259,6 +263,7 @@ QString SimulatedTavio::FaultName(TavioFault fault)
     case TavioFault::NoisySensor: return QStringLiteral("noisy sensor");
     case TavioFault::WeakLamp: return QStringLiteral("weak lamp");
     case TavioFault::LampDrift: return QStringLiteral("lamp drift");
+    case TavioFault::SlowLampDrift: return QStringLiteral("slow lamp drift");
     case TavioFault::EmissionChannelSwap: return QStringLiteral("emission channel swap");
     case TavioFault::FrozenScreen: return QStringLiteral("frozen screen");
     case TavioFault::DisconnectNextStep: return QStringLiteral("disconnect during the next step");
@@ -861,6 +866,8 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
         Lab lab = SurfaceUnderAperture();
         if (Fault(TavioFault::LampDrift))
             lab.l -= LampDriftPerMeasurement * n;
+        if (Fault(TavioFault::SlowLampDrift))
+            lab.l -= SlowLampDriftPerMinute * double(Clock::Milliseconds() - calibrations[measuring].at) / 60000.0;
         const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
         lab = Jitter(lab, sd);
         if (!reflectanceReadings.empty()) {

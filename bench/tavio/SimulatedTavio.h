@@ -40,6 +40,7 @@ enum class TavioFault {
     NoisySensor,         // raw readings scatter pixel by pixel
     WeakLamp,            // the lamp needs a much longer integration time
     LampDrift,           // every measurement after a calibration is darker than the one before
+    SlowLampDrift,       // the lamp darkens slowly with the minutes since the calibration
     EmissionChannelSwap, // emission readings have X and Z exchanged
     FrozenScreen,        // the screen under it keeps showing what it showed when it was hung there
     DisconnectNextStep,  // the cable comes out during the next measurement, open or button wait

@@ -40,6 +40,8 @@ QString FaultHelp(TavioFault fault)
     case TavioFault::WeakLamp: return TavioControls::tr("The lamp needs a much longer integration time.");
     case TavioFault::LampDrift:
         return TavioControls::tr("Every measurement after a calibration is darker than the one before.");
+    case TavioFault::SlowLampDrift:
+        return TavioControls::tr("The lamp darkens slowly, by 0.2 L* a minute after a calibration.");
     case TavioFault::EmissionChannelSwap: return TavioControls::tr("Emission readings have X and Z exchanged.");
     case TavioFault::FrozenScreen:
         return TavioControls::tr("The screen under it keeps showing what it showed when it was hung there.");
@@ -60,6 +62,7 @@ QString FaultLabel(TavioFault fault)
     case TavioFault::NoisySensor: return TavioControls::tr("noisy sensor");
     case TavioFault::WeakLamp: return TavioControls::tr("weak lamp");
     case TavioFault::LampDrift: return TavioControls::tr("lamp drift");
+    case TavioFault::SlowLampDrift: return TavioControls::tr("slow lamp drift");
     case TavioFault::EmissionChannelSwap: return TavioControls::tr("emission channel swap");
     case TavioFault::FrozenScreen: return TavioControls::tr("frozen screen");
     case TavioFault::DisconnectNextStep: return TavioControls::tr("disconnect during the next step");

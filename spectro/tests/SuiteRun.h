@@ -64,7 +64,10 @@ public:
         }
     }
 
-    void Start(const char* benchId) { controller.SetupTestThread("StartTestTavio", Path(benchId)); }
+    void Start(const char* benchId, const char* slot = "StartTestTavio")
+    {
+        controller.SetupTestThread(slot, Path(benchId));
+    }
 
     // Runs the event loop until the run closes or timeoutMs real ms pass.
     bool WaitFinished(int timeoutMs = RunTimeoutMs) { return WaitFor([this] { return done; }, timeoutMs); }

@@ -5,6 +5,7 @@
 
 #include "SuiteRun.h"
 
+#include "ScreenProbe.h"
 #include "UloSuite.h"
 #include "UloTestOpen.h"
 
@@ -521,6 +522,99 @@ private slots:
         QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + "\n----\n" + run.developer.section("\n\n*** ", 0, 0).right(500)));
         if (action == "stop")
             qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
+    }
+
+    // The long-term lamp test from the Service menu: two blocks of spot
+    // measurements around the pause, each judged on its own, and the drift
+    // of the lamp between their means.
+    void lampTest_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<Kalvex::TestExitStatus>("status");
+        QTest::addColumn<QStringList>("developerHas");
+        // Every reading of each block alike, the second block's lightness lower.
+        auto blocks = [](double first, double second) {
+            Setup setup;
+            setup.spots.assign(10, Lab{first, 0.1, -0.2});
+            setup.spots.insert(setup.spots.end(), 10, Lab{second, 0.1, -0.2});
+            return setup;
+        };
+        QTest::newRow("pass, revision E")
+            << "tavio-e" << Setup() << Kalvex::Passed
+            << QStringList{"Tavio long-term lamp test", "\nTavio Lamp test\n", "Reflectance Spot measurement 10: Successful",
+                           "Wait for 10 minutes: Successful", "Reflectance long-term drift test: Successful (0.0"};
+        QTest::newRow("pass, revision C") << "tavio-c" << Setup() << Kalvex::Passed
+                                          << QStringList{"Wait for 10 minutes: Successful"};
+        QTest::newRow("long-term drift 0.999") << "tavio-e" << blocks(95.0, 94.001) << Kalvex::Passed
+                                               << QStringList{"Reflectance long-term drift test: Successful (0.999)"};
+        QTest::newRow("long-term drift 1.000") << "tavio-e" << blocks(95.0, 94.0) << Kalvex::Failed
+                                               << QStringList{"Reflectance long-term drift test: Fail (1.000)"};
+        // Unseen within a block, plain over the pause.
+        QTest::newRow("slow lamp drift")
+            << "tavio-e" << With().Fault(TavioFault::SlowLampDrift) << Kalvex::Failed
+            << QStringList{"Lamp test: Successful", "Reflectance drift test: Successful",
+                           "Wait for 10 minutes: Successful", "Reflectance long-term drift test: Fail ("};
+        // A block's own drift fails before the pause is waited for.
+        QTest::newRow("drifting first block") << "tavio-e" << With().Alternating(95.0, 95.2) << Kalvex::Failed
+                                              << QStringList{"Reflectance drift test: Fail (0.100)"};
+    }
+
+    void lampTest()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(Setup, setup);
+        QFETCH(Kalvex::TestExitStatus, status);
+        QFETCH(QStringList, developerHas);
+        const auto tavio = TavioBench::Instance().Instrument(instrument);
+        for (TavioFault fault : setup.faults)
+            tavio->SetFault(fault, true);
+        if (!setup.spots.empty())
+            tavio->SetReflectanceReadings(setup.spots);
+        // Revisions A to D show the first generation's timer picture.
+        const QString timer = instrument == "tavio-c" ? "UloTimerA.png" : "UloTimerE.png";
+        bool timerShown = false;
+
+        SuiteRun run;
+        run.dialogShown = [&](QDialog* shown) {
+            if (shown->windowTitle() != "Tavio Lamp test")
+                return;
+            // Once the dialog and its picture are on the screen.
+            QTimer::singleShot(0, &run, [&] { timerShown |= bool(Kalvex::Bench::ScreenProbe::FindTarget({timer})); });
+        };
+        run.Start(qPrintable(instrument), "StartTavioLongTermLampTest");
+        QVERIFY(run.WaitFinished());
+        const QString report = "\n----\n" + run.developer.section("\n\n*** ", 0, 0).right(1500);
+        QVERIFY2(run.status == status, qPrintable(QString("status %1").arg(int(run.status)) + report));
+        for (const QString& text : developerHas)
+            QVERIFY2(run.developer.contains(text), qPrintable(text + report));
+        // The procedure has no emission, noise or scan steps, and never repeats.
+        QVERIFY(!run.developer.contains("Emission test"));
+        QVERIFY(!run.developer.contains("Repeating test"));
+        if (run.developer.contains("Wait for 10 minutes"))
+            QVERIFY2(timerShown, qPrintable("no " + timer));
+    }
+
+    // Stop during the ten-minute pause ends the procedure at once; a pause
+    // not woken would last ten minutes of real time here.
+    void lampTestStopDuringThePause()
+    {
+        SuiteRun run;
+        bool pausing = false;
+        run.dialogShown = [&](QDialog* shown) {
+            if (shown->windowTitle() == "Tavio Lamp test") {
+                pausing = true;
+                Kalvex::Clock::SetSpeed(1);
+            }
+        };
+        run.Start("tavio-e", "StartTavioLongTermLampTest");
+        QVERIFY2(SuiteRun::WaitFor([&] { return pausing || run.done; }, RunTimeoutMs), qPrintable(run.developer));
+        QTest::qWait(50);
+        run.Stop();
+        QVERIFY2(run.WaitFinished(5000), qPrintable(run.developer));
+        QCOMPARE(run.status, Kalvex::Aborted);
+        QVERIFY2(run.developer.contains("Wait for 10 minutes (Aborted)"), qPrintable(run.developer));
+        QVERIFY(!run.developer.contains("long-term drift"));
     }
 
     // Stop pressed before the worker has begun: nothing of the suite runs.

@@ -306,7 +306,8 @@ QString LineAndColumn(const QByteArray& json, int offset)
 const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "hold", "release", "slide",
-                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug"};
+                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
+                                   "cover", "uncover"};
     return verbs;
 }
 

@@ -1,7 +1,7 @@
 #include "BenchScheduler.h"
 
 #include "Clock.h"
-#include "TavioLog.h"
+#include "BenchLog.h"
 
 #include <QMutexLocker>
 
@@ -84,7 +84,7 @@ void BenchScheduler::Run()
         try {
             action();
         } catch (const std::exception& e) {
-            qCWarning(lcTavio).noquote() << name << "action failed:" << e.what();
+            qCWarning(lcBench).noquote() << name << "action failed:" << e.what();
         }
         action = nullptr; // its captures go before the lock is taken again
         lock.relock();

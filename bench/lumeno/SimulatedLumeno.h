@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <set>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+// Where the person has put the colorimeter.
+enum class LumenoPlacement {
+    Loose,   // in the hand or lying on its back: the room's light reaches the sensor
+    Covered, // lying on a plan surface, the sensor against it: dark
+    Screen,  // hanging on the screen at a position: it sees what the screen shows there
+};
+
+enum class LumenoFault {
+    AccessRefused,        // neither access code opens it
+    RefreshUnmeasurable,  // a CRT's refresh rate cannot be measured
+    DriftingSensor,       // the sensor's response drifts with every measurement
+    DisconnectMeasuring,  // the cable comes out during the next measurement
+};
+
+// One simulated Lumeno colorimeter. The toolkit stand-in calls the requests
+// below on the program's thread; the person (panel, scenario player, the
+// automatic operator, tests) moves it and switches its faults. What it
+// answers comes from where it is and what the screen really shows under it
+// (ScreenProbe), and from what the program did before: a measurement needs
+// the calibration that the instrument's version calls for.
+//
+// Its bench revision tells the model: "2..." is a second-version instrument,
+// any other a first-version one; "Solo" in it makes it the light edition,
+// which opens only with the light-edition access code.
+class SimulatedLumeno : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Clock milliseconds the toolkit's calls take.
+    static constexpr qint64 DarkCalibrationMs = 2000;
+    static constexpr qint64 RefreshMeasurementMs = 1000;
+    static constexpr qint64 MeasurementMs = 400;
+    // The light (cd/m²) a CRT's refresh must bring at least to be measured.
+    static constexpr double RefreshMinimumLuminance = 20.0;
+    static constexpr double RefreshRateHz = 85.0;
+
+    SimulatedLumeno(const QString& id, const QString& serial, const QString& revision, const QString& path);
+
+    QString Id() const { return id; }
+    bool IsVersion2() const { return version2; }
+    bool IsLightEdition() const { return lightEdition; }
+    QString FirmwareVersion() const;
+    int SerialNumber() const { return serialNumber; }
+
+    // The bus.
+    void SetPresent(bool present, const QString& path);
+    bool IsPresent() const;
+    QString DevicePath() const;
+
+    // The person.
+    void Place(LumenoPlacement where);
+    // Hangs it on the screen where the program shows its measurement target
+    // (else in the middle of its front window).
+    void HangOnScreen();
+    void HangOnScreenAt(const QPoint& global);
+    LumenoPlacement Placement() const;
+    QPoint ScreenPosition() const;
+    void SetFault(LumenoFault fault, bool on);
+    bool Fault(LumenoFault fault) const;
+    // What it sees and did, for the panel.
+    QString StateText() const;
+
+    // The toolkit's requests (the program's thread). Statuses of
+    // ombrix/LumenoToolkit.h.
+    int Open(const char* accessCode, char* version);
+    void Close();
+    bool IsOpen() const;
+    bool Supports(int function) const;
+    int SelectCalibration(bool lcd);
+    int CalibrateDarkCurrent();
+    int MeasureRefreshRate(double* frequency);
+    int MeasureYxy(double* Yxy);
+
+    static const std::vector<LumenoFault>& AllFaults();
+    // The fault switch's name in bench and scenario files ("drifting sensor").
+    static QString FaultName(LumenoFault fault);
+
+    // The pictures the program shows as a measurement target on the screen.
+    static const QStringList& ScreenTargets();
+
+signals:
+    // Any change of place, faults or session (any thread).
+    void Changed();
+
+private:
+    // The light (XYZ, cd/m²) reaching the sensor where it is now; looks at
+    // the screen outside the lock.
+    std::array<double, 3> LightNow();
+    // A request that needs an open session: 0, or why not.
+    int SessionProblem() const;
+    int Finish(qint64 ms); // waits out a call's duration; VRN_ERR_DISCONNECTED when it left meanwhile
+
+    const QString id;
+    const bool version2;
+    const bool lightEdition;
+    const int serialNumber;
+
+    mutable QMutex mutex; //!< Guards every member below.
+    bool present = true;
+    QString path;
+    LumenoPlacement placement = LumenoPlacement::Loose;
+    QPoint screenPosition;
+    std::set<LumenoFault> faults;
+    bool open = false;
+    bool lost = false;              // the session ended because it left the bus
+    bool lcdCalibration = true;
+    bool darkCalibrated = false;
+    bool integrationTimeSet = false;
+    int measurementsSinceCalibration = 0;
+    QString lastSeen;
+};
+
+} // namespace Bench
+} // namespace Kalvex

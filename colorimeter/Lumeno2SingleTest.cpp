@@ -1,0 +1,58 @@
+#include "Lumeno2SingleTest.h"
+
+#include "CheckerException.h"
+#include "Clock.h"
+#include "Lumeno2Suite.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+Lumeno2SingleTest::Lumeno2SingleTest(const QString& name, const QString& developerName, TestSuite* suite)
+    : SingleTest(name, developerName, suite)
+{
+}
+
+Lumeno2Suite* Lumeno2SingleTest::OwnerSuite()
+{
+    return qobject_cast<Lumeno2Suite*>(suite);
+}
+
+std::shared_ptr<Lumeno2> Lumeno2SingleTest::Device()
+{
+    Lumeno2Suite* owner = OwnerSuite();
+    std::shared_ptr<Lumeno2> device = owner ? owner->Device() : nullptr;
+    if (!device)
+        throw CheckerException(std::string("Device not opened in previous test"));
+    return device;
+}
+
+bool Lumeno2SingleTest::StillConnected()
+{
+    Lumeno2Suite* owner = OwnerSuite();
+    return !owner || owner->StillConnected();
+}
+
+Lumeno2SingleTest::WaitEnd Lumeno2SingleTest::WaitWhileConnected(const std::function<bool()>& done)
+{
+    // The toolkit reports no departure: the bus is asked again at least this
+    // often, outside the wait's lock.
+    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
+    for (;;) {
+        if (!StillConnected())
+            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
+        if (waits.WaitUntil([&] { return done() || aborted; }, connectionCheckMs))
+            return waits.Locked(done) ? WaitEnd::Done : WaitEnd::Aborted;
+    }
+}
+
+QWidget* Lumeno2SingleTest::DialogParent()
+{
+    return qobject_cast<QWidget*>(ParentWidget());
+}
+
+void Lumeno2SingleTest::MoveToDialogThread(QObject* helper)
+{
+    QObject* parent = ParentWidget();
+    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
+}

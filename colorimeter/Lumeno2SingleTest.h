@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Lumeno2Suite.h"
+#include "SingleTest.h"
+
+#include <functional>
+#include <memory>
+
+class Lumeno2;
+class QWidget;
+
+// Base of the Lumeno tests: the suite's instrument and the waits that end
+// when the instrument leaves.
+class Lumeno2SingleTest : public SingleTest
+{
+    Q_OBJECT
+
+public:
+    Lumeno2SingleTest(const QString& name, const QString& developerName, TestSuite* suite);
+
+    Lumeno2Suite* OwnerSuite() override;
+    // The suite's instrument; throws when there is none.
+    std::shared_ptr<Lumeno2> Device();
+
+protected:
+    enum class WaitEnd { Done, Aborted, Disconnected };
+    // Waits on the test's wait point until done() holds (checked under its
+    // lock), the test is aborted or the instrument leaves the bus.
+    WaitEnd WaitWhileConnected(const std::function<bool()>& done);
+    bool StillConnected();
+
+    // The main window as a widget, the parent of the test's dialogs.
+    QWidget* DialogParent();
+    // Moves a dialog helper made on the worker to the thread of the dialogs.
+    void MoveToDialogThread(QObject* helper);
+};
