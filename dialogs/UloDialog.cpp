@@ -64,6 +64,9 @@ void UloDialog::SetHelpText(QString xText)
 void UloDialog::SetHelpImage(QString xImageName)
 {
     helpImage->setPixmap(PictureCache::Scaled(xImageName, helpImage->size()));
+    // Which picture is shown stays readable from the widget, for tools that
+    // read the screen as a person does.
+    helpImage->setProperty("picture", xImageName);
 }
 
 void UloDialog::SetEnableContinueButton(bool xEnable)

@@ -767,6 +767,195 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
 </context>
 <context>
+    <name>RestoreFile</name>
+    <message>
+        <source>The restore file is empty.</source>
+        <translation>Die Wiederherstellungsdatei ist leer.</translation>
+    </message>
+    <message>
+        <source>The file is far too large to be a restore file.</source>
+        <translation>Die Datei ist viel zu groß für eine Wiederherstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>The file holds no instrument data.</source>
+        <translation>Die Datei enthält keine Gerätedaten.</translation>
+    </message>
+    <message>
+        <source>The file holds the data of more than one instrument. Please save each block in a file of its own.</source>
+        <translation>Die Datei enthält die Daten mehrerer Geräte. Bitte speichern Sie jeden Block in einer eigenen Datei.</translation>
+    </message>
+    <message>
+        <source>The restore file is incomplete: it was cut off.</source>
+        <translation>Die Wiederherstellungsdatei ist unvollständig: Sie wurde abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: one of its lines was changed.</source>
+        <translation>Die Wiederherstellungsdatei ist beschädigt: Eine ihrer Zeilen wurde verändert.</translation>
+    </message>
+    <message>
+        <source>The file holds no instrument data that this program can read.</source>
+        <translation>Die Datei enthält keine Gerätedaten, die dieses Programm lesen kann.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: its check sum does not match.</source>
+        <translation>Die Wiederherstellungsdatei ist beschädigt: Ihre Prüfsumme stimmt nicht.</translation>
+    </message>
+    <message>
+        <source>The restore file was written by a newer program. Please update this program.</source>
+        <translation>Die Wiederherstellungsdatei wurde von einem neueren Programm geschrieben. Bitte aktualisieren Sie dieses Programm.</translation>
+    </message>
+    <message>
+        <source>The restore file holds the data of another kind of instrument.</source>
+        <translation>Die Wiederherstellungsdatei enthält die Daten einer anderen Geräteart.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: its parts name different instruments.</source>
+        <translation>Die Wiederherstellungsdatei ist beschädigt: Ihre Teile nennen verschiedene Geräte.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreQuestionDialog</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <comment>buttontext</comment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Choose the restore file</source>
+        <translation>Wiederherstellungsdatei wählen</translation>
+    </message>
+    <message>
+        <source>Restore files (*.dump)</source>
+        <translation>Wiederherstellungsdateien (*.dump)</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoSingleTest</name>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoSuite</name>
+    <message>
+        <source>Rolvo Tests</source>
+        <translation>Rolvo-Tests</translation>
+    </message>
+    <message>
+        <source>Rolvo</source>
+        <translation>Rolvo</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestCarriage</name>
+    <message>
+        <source>Carriage test</source>
+        <translation>Test des Schlittens</translation>
+    </message>
+    <message>
+        <source>Take every sheet out of the Rolvo and make sure nothing blocks its carriage.</source>
+        <translation>Nehmen Sie jedes Blatt aus dem Rolvo und stellen Sie sicher, dass nichts seinen Schlitten blockiert.</translation>
+    </message>
+    <message>
+        <source>Move home</source>
+        <translation>Fahrt in die Ausgangsstellung</translation>
+    </message>
+    <message>
+        <source>The carriage did not reach its home position</source>
+        <translation>Der Schlitten hat seine Ausgangsstellung nicht erreicht</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestChartSensor</name>
+    <message>
+        <source>Chart sensor test</source>
+        <translation>Test des Chartsensors</translation>
+    </message>
+    <message>
+        <source>Push the test chart into the feeder slot until it stops, then pull it out completely.
+If the reader still does not notice the chart, please contact Ombrix Customer Service.</source>
+        <translation>Schieben Sie die Testchart bis zum Anschlag in den Einzugsschlitz und ziehen Sie sie dann ganz heraus.
+Bemerkt der Leser die Chart dennoch nicht, wenden Sie sich bitte an den Ombrix-Kundendienst.</translation>
+    </message>
+    <message>
+        <source>Chart sensor</source>
+        <translation>Chartsensor</translation>
+    </message>
+    <message>
+        <source>There is a sheet in the feeder of the Rolvo.
+Please pull it out completely.</source>
+        <translation>Im Einzug des Rolvo liegt ein Blatt.
+Bitte ziehen Sie es ganz heraus.</translation>
+    </message>
+    <message>
+        <source>Please push the test chart into the feeder slot of the Rolvo, printed side up, until it stops.</source>
+        <translation>Bitte schieben Sie die Testchart mit der bedruckten Seite nach oben bis zum Anschlag in den Einzugsschlitz des Rolvo.</translation>
+    </message>
+    <message>
+        <source>Now pull the test chart out of the Rolvo completely.</source>
+        <translation>Ziehen Sie die Testchart jetzt ganz aus dem Rolvo heraus.</translation>
+    </message>
+    <message>
+        <source>Chart inserted</source>
+        <translation>Chart eingeführt</translation>
+    </message>
+    <message>
+        <source>Chart removed</source>
+        <translation>Chart entnommen</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestInfo</name>
+    <message>
+        <source>Reader information</source>
+        <translation>Leserinformationen</translation>
+    </message>
+    <message>
+        <source>Open reader</source>
+        <translation>Leser öffnen</translation>
+    </message>
+    <message>
+        <source>This reader is already in use.
+Please quit all Ulo applications first.</source>
+        <translation>Dieser Leser wird bereits verwendet.
+Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
+    </message>
+    <message>
+        <source>Serial number Rolvo</source>
+        <translation>Seriennummer Rolvo</translation>
+    </message>
+    <message>
+        <source>The reader reports no serial number</source>
+        <translation>Der Leser meldet keine Seriennummer</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware-Version</translation>
+    </message>
+</context>
+<context>
     <name>SingleTest</name>
     <message>
         <source>Please disconnect the instrument, reconnect it and try again. Contact Ombrix Customer Service if this doesn&apos;t solve the issue.</source>
@@ -1049,6 +1238,13 @@ Bitte berühren Sie das Gerät nicht und verwenden Sie während des Tests keine 
     <message>
         <source>Tavio</source>
         <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuiteEmergencyRestore</name>
+    <message>
+        <source>Emergency Restore</source>
+        <translation>Notfall-Wiederherstellung</translation>
     </message>
 </context>
 <context>
@@ -1346,6 +1542,106 @@ Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Kalibrierung Dual-Remission Scan</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestRestore</name>
+    <message>
+        <source>Emergency restore</source>
+        <translation>Notfall-Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from an earlier report of this instrument.</source>
+        <translation>Verwenden Sie die Wiederherstellungsdatei, die der Ombrix-Kundendienst für dieses Gerät gesendet hat, oder einen Block Gerätedaten aus einem früheren Bericht dieses Geräts.</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Please enter the serial number of the Tavio. It is printed on the label under the instrument.</source>
+        <translation>Bitte geben Sie die Seriennummer des Tavio ein. Sie steht auf dem Etikett unter dem Gerät.</translation>
+    </message>
+    <message>
+        <source>A serial number has one to eight digits, from 1 to 10000000.</source>
+        <translation>Eine Seriennummer hat eine bis acht Ziffern, von 1 bis 10000000.</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Restore file</source>
+        <translation>Wiederherstellungsdatei</translation>
+    </message>
+    <message>
+        <source>Please choose the restore file (*.dump) of the Tavio %1.</source>
+        <translation>Bitte wählen Sie die Wiederherstellungsdatei (*.dump) des Tavio %1.</translation>
+    </message>
+    <message>
+        <source>There is no file of this name.</source>
+        <translation>Eine Datei dieses Namens gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read.</source>
+        <translation>Diese Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>This restore file belongs to the Tavio %1. Please use the file of the Tavio %2.</source>
+        <translation>Diese Wiederherstellungsdatei gehört zum Tavio %1. Bitte verwenden Sie die Datei des Tavio %2.</translation>
+    </message>
+    <message>
+        <source>The restore file belongs to another instrument</source>
+        <translation>Die Wiederherstellungsdatei gehört zu einem anderen Gerät</translation>
+    </message>
+    <message>
+        <source>Instrument memory</source>
+        <translation>Gerätespeicher</translation>
+    </message>
+    <message>
+        <source>The restore file does not fit this instrument&apos;s memory</source>
+        <translation>Die Wiederherstellungsdatei passt nicht zum Speicher dieses Geräts</translation>
+    </message>
+    <message>
+        <source>The connected Tavio has the serial number %1. Please connect the Tavio %2 or enter the serial number of the connected one.</source>
+        <translation>Das angeschlossene Tavio hat die Seriennummer %1. Bitte schließen Sie das Tavio %2 an oder geben Sie die Seriennummer des angeschlossenen Geräts ein.</translation>
+    </message>
+    <message>
+        <source>The connected instrument has another serial number</source>
+        <translation>Das angeschlossene Gerät hat eine andere Seriennummer</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s memory may now be incomplete. Connect the instrument firmly and run the emergency restore again.</source>
+        <translation>Der Gerätespeicher ist jetzt möglicherweise unvollständig. Schließen Sie das Gerät fest an und führen Sie die Notfall-Wiederherstellung erneut aus.</translation>
+    </message>
+    <message>
+        <source>Verification</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>The instrument did not keep the data written. Please contact Ombrix Customer Service.</source>
+        <translation>Das Gerät hat die geschriebenen Daten nicht behalten. Bitte wenden Sie sich an den Ombrix-Kundendienst.</translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s memory differs from the restore file</source>
+        <translation>Der Gerätespeicher weicht von der Wiederherstellungsdatei ab</translation>
     </message>
 </context>
 <context>

@@ -767,6 +767,195 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>RestoreFile</name>
+    <message>
+        <source>The restore file is empty.</source>
+        <translation>The restore file is empty.</translation>
+    </message>
+    <message>
+        <source>The file is far too large to be a restore file.</source>
+        <translation>The file is far too large to be a restore file.</translation>
+    </message>
+    <message>
+        <source>The file holds no instrument data.</source>
+        <translation>The file holds no instrument data.</translation>
+    </message>
+    <message>
+        <source>The file holds the data of more than one instrument. Please save each block in a file of its own.</source>
+        <translation>The file holds the data of more than one instrument. Please save each block in a file of its own.</translation>
+    </message>
+    <message>
+        <source>The restore file is incomplete: it was cut off.</source>
+        <translation>The restore file is incomplete: it was cut off.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: one of its lines was changed.</source>
+        <translation>The restore file is damaged: one of its lines was changed.</translation>
+    </message>
+    <message>
+        <source>The file holds no instrument data that this program can read.</source>
+        <translation>The file holds no instrument data that this program can read.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: its check sum does not match.</source>
+        <translation>The restore file is damaged: its check sum does not match.</translation>
+    </message>
+    <message>
+        <source>The restore file was written by a newer program. Please update this program.</source>
+        <translation>The restore file was written by a newer program. Please update this program.</translation>
+    </message>
+    <message>
+        <source>The restore file holds the data of another kind of instrument.</source>
+        <translation>The restore file holds the data of another kind of instrument.</translation>
+    </message>
+    <message>
+        <source>The restore file is damaged: its parts name different instruments.</source>
+        <translation>The restore file is damaged: its parts name different instruments.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreQuestionDialog</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <comment>buttontext</comment>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Choose the restore file</source>
+        <translation>Choose the restore file</translation>
+    </message>
+    <message>
+        <source>Restore files (*.dump)</source>
+        <translation>Restore files (*.dump)</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoSingleTest</name>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoSuite</name>
+    <message>
+        <source>Rolvo Tests</source>
+        <translation>Rolvo Tests</translation>
+    </message>
+    <message>
+        <source>Rolvo</source>
+        <translation>Rolvo</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestCarriage</name>
+    <message>
+        <source>Carriage test</source>
+        <translation>Carriage test</translation>
+    </message>
+    <message>
+        <source>Take every sheet out of the Rolvo and make sure nothing blocks its carriage.</source>
+        <translation>Take every sheet out of the Rolvo and make sure nothing blocks its carriage.</translation>
+    </message>
+    <message>
+        <source>Move home</source>
+        <translation>Move home</translation>
+    </message>
+    <message>
+        <source>The carriage did not reach its home position</source>
+        <translation>The carriage did not reach its home position</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestChartSensor</name>
+    <message>
+        <source>Chart sensor test</source>
+        <translation>Chart sensor test</translation>
+    </message>
+    <message>
+        <source>Push the test chart into the feeder slot until it stops, then pull it out completely.
+If the reader still does not notice the chart, please contact Ombrix Customer Service.</source>
+        <translation>Push the test chart into the feeder slot until it stops, then pull it out completely.
+If the reader still does not notice the chart, please contact Ombrix Customer Service.</translation>
+    </message>
+    <message>
+        <source>Chart sensor</source>
+        <translation>Chart sensor</translation>
+    </message>
+    <message>
+        <source>There is a sheet in the feeder of the Rolvo.
+Please pull it out completely.</source>
+        <translation>There is a sheet in the feeder of the Rolvo.
+Please pull it out completely.</translation>
+    </message>
+    <message>
+        <source>Please push the test chart into the feeder slot of the Rolvo, printed side up, until it stops.</source>
+        <translation>Please push the test chart into the feeder slot of the Rolvo, printed side up, until it stops.</translation>
+    </message>
+    <message>
+        <source>Now pull the test chart out of the Rolvo completely.</source>
+        <translation>Now pull the test chart out of the Rolvo completely.</translation>
+    </message>
+    <message>
+        <source>Chart inserted</source>
+        <translation>Chart inserted</translation>
+    </message>
+    <message>
+        <source>Chart removed</source>
+        <translation>Chart removed</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+</context>
+<context>
+    <name>RolvoTestInfo</name>
+    <message>
+        <source>Reader information</source>
+        <translation>Reader information</translation>
+    </message>
+    <message>
+        <source>Open reader</source>
+        <translation>Open reader</translation>
+    </message>
+    <message>
+        <source>This reader is already in use.
+Please quit all Ulo applications first.</source>
+        <translation>This reader is already in use.
+Please quit all Ulo applications first.</translation>
+    </message>
+    <message>
+        <source>Serial number Rolvo</source>
+        <translation>Serial number Rolvo</translation>
+    </message>
+    <message>
+        <source>The reader reports no serial number</source>
+        <translation>The reader reports no serial number</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware version</translation>
+    </message>
+</context>
+<context>
     <name>SingleTest</name>
     <message>
         <source>Please disconnect the instrument, reconnect it and try again. Contact Ombrix Customer Service if this doesn&apos;t solve the issue.</source>
@@ -1049,6 +1238,13 @@ Please do not touch the instrument and do not use any Ulo application during the
     <message>
         <source>Tavio</source>
         <translation>Tavio</translation>
+    </message>
+</context>
+<context>
+    <name>UloSuiteEmergencyRestore</name>
+    <message>
+        <source>Emergency Restore</source>
+        <translation>Emergency Restore</translation>
     </message>
 </context>
 <context>
@@ -1346,6 +1542,106 @@ Please quit all Ulo applications first.</translation>
     <message>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Dual Reflectance Scan calibration</translation>
+    </message>
+</context>
+<context>
+    <name>UloTestRestore</name>
+    <message>
+        <source>Emergency restore</source>
+        <translation>Emergency restore</translation>
+    </message>
+    <message>
+        <source>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from an earlier report of this instrument.</source>
+        <translation>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from an earlier report of this instrument.</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Please enter the serial number of the Tavio. It is printed on the label under the instrument.</source>
+        <translation>Please enter the serial number of the Tavio. It is printed on the label under the instrument.</translation>
+    </message>
+    <message>
+        <source>A serial number has one to eight digits, from 1 to 10000000.</source>
+        <translation>A serial number has one to eight digits, from 1 to 10000000.</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Restore file</source>
+        <translation>Restore file</translation>
+    </message>
+    <message>
+        <source>Please choose the restore file (*.dump) of the Tavio %1.</source>
+        <translation>Please choose the restore file (*.dump) of the Tavio %1.</translation>
+    </message>
+    <message>
+        <source>There is no file of this name.</source>
+        <translation>There is no file of this name.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read.</source>
+        <translation>This file cannot be read.</translation>
+    </message>
+    <message>
+        <source>This restore file belongs to the Tavio %1. Please use the file of the Tavio %2.</source>
+        <translation>This restore file belongs to the Tavio %1. Please use the file of the Tavio %2.</translation>
+    </message>
+    <message>
+        <source>The restore file belongs to another instrument</source>
+        <translation>The restore file belongs to another instrument</translation>
+    </message>
+    <message>
+        <source>Instrument memory</source>
+        <translation>Instrument memory</translation>
+    </message>
+    <message>
+        <source>The restore file does not fit this instrument&apos;s memory</source>
+        <translation>The restore file does not fit this instrument&apos;s memory</translation>
+    </message>
+    <message>
+        <source>The connected Tavio has the serial number %1. Please connect the Tavio %2 or enter the serial number of the connected one.</source>
+        <translation>The connected Tavio has the serial number %1. Please connect the Tavio %2 or enter the serial number of the connected one.</translation>
+    </message>
+    <message>
+        <source>The connected instrument has another serial number</source>
+        <translation>The connected instrument has another serial number</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s memory may now be incomplete. Connect the instrument firmly and run the emergency restore again.</source>
+        <translation>The instrument&apos;s memory may now be incomplete. Connect the instrument firmly and run the emergency restore again.</translation>
+    </message>
+    <message>
+        <source>Verification</source>
+        <translation>Verification</translation>
+    </message>
+    <message>
+        <source>The instrument did not keep the data written. Please contact Ombrix Customer Service.</source>
+        <translation>The instrument did not keep the data written. Please contact Ombrix Customer Service.</translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s memory differs from the restore file</source>
+        <translation>The instrument&apos;s memory differs from the restore file</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "VirtualBus.h"
 
 #include <QMutexLocker>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,12 @@ const Xyz RoomLight{45.6, 48.0, 41.5};
 const Xyz Darkness{0.004, 0.004, 0.005};
 
 constexpr double LampDriftPerMeasurement = 0.15; // L* per measurement with a drifting lamp
-// L* per minute of a slowly drifting lamp: unseen within a block of spot
-// measurements, plain over a pause of minutes.
-constexpr double SlowLampDriftPerMinute = 0.2;
+// A slowly drifting lamp loses this much L* for every five minutes since the
+// calibration: nothing within a block of spot measurements, plain over a
+// pause of minutes. In steps, so that a run's readings do not depend on how
+// fast the machine serves an accelerated clock.
+constexpr double SlowLampDriftPerStep = 1.0;
+constexpr qint64 SlowLampDriftStepMs = 5 * 60 * 1000;
 constexpr double WeakLampStrength = 0.55;
 constexpr double RulerLeftEnd = 0.015; // metres
 constexpr qint64 DisconnectReactionMs = 500;
@@ -282,6 +286,9 @@ void SimulatedTavio::SetFault(TavioFault fault, bool on)
         else
             faults.erase(fault);
         frozenView.reset();
+        // Switching the damage on or off replaces what a restore wrote.
+        if (fault == TavioFault::Corrupted)
+            storedImage.reset();
     }
     qCInfo(lcTavio).noquote() << Id() << "fault" << FaultName(fault) << (on ? "on" : "off");
     Notify();
@@ -867,7 +874,7 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
         if (Fault(TavioFault::LampDrift))
             lab.l -= LampDriftPerMeasurement * n;
         if (Fault(TavioFault::SlowLampDrift))
-            lab.l -= SlowLampDriftPerMinute * double(Clock::Milliseconds() - calibrations[measuring].at) / 60000.0;
+            lab.l -= SlowLampDriftPerStep * double((Clock::Milliseconds() - calibrations[measuring].at) / SlowLampDriftStepMs);
         const double sd = Fault(TavioFault::WeakLamp) ? 0.02 : 0.008;
         lab = Jitter(lab, sd);
         if (!reflectanceReadings.empty()) {
@@ -952,8 +959,63 @@ UloOutcome SimulatedTavio::ReadMemory(QByteArray& image) const
     const UloOutcome access = MemoryAccess();
     if (!access.Ok())
         return access;
+    if (storedImage) {
+        image = *storedImage;
+        return UloOutcome::Success();
+    }
     const TavioMemoryImage::Counters counters{spotCount, scanCount, darkCount, lampSeconds};
     image = TavioMemoryImage::Build(identity, counters, Fault(TavioFault::Corrupted));
+    return UloOutcome::Success();
+}
+
+UloOutcome SimulatedTavio::WriteMemory(const QByteArray& image, uint32_t& written)
+{
+    written = 0;
+    {
+        QMutexLocker lock(&mutex);
+        const UloOutcome access = MemoryAccess();
+        if (!access.Ok())
+            return access;
+        if (open)
+            return UloOutcome::Failure(ULO_ERR_DEVICE_ALREADY_OPEN,
+                                       QStringLiteral("Device %1: close the device before writing its memory").arg(Serial()));
+        if (image.size() != qsizetype(TavioMemoryImage::Size))
+            return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Memory image of %1 bytes, %2 expected")
+                                                                      .arg(image.size())
+                                                                      .arg(TavioMemoryImage::Size));
+        QByteArray before = storedImage ? *storedImage
+                                        : TavioMemoryImage::Build(identity, {spotCount, scanCount, darkCount, lampSeconds},
+                                                                  Fault(TavioFault::Corrupted));
+        const int pages = int(TavioMemoryImage::Size / TavioMemoryImage::PageSize);
+        for (int page = 0; page < pages; ++page) {
+            // Half way through, the cable may come out (DisconnectNextStep).
+            UloOutcome cable = page == pages / 2 ? CableCheck(lock) : UloOutcome::Success();
+            if (cable.Ok() && !Spend(PageWriteMs))
+                cable = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
+                                            QStringLiteral("Device %1 was disconnected during the write").arg(Serial()));
+            if (!cable.Ok()) {
+                // What was written stays; the rest no longer matches it.
+                storedImage = before;
+                faults.insert(TavioFault::Corrupted);
+                lock.unlock();
+                Notify();
+                return cable;
+            }
+            const int offset = page * int(TavioMemoryImage::PageSize);
+            before.replace(offset, int(TavioMemoryImage::PageSize), image.mid(offset, int(TavioMemoryImage::PageSize)));
+            written += TavioMemoryImage::PageSize;
+        }
+        storedImage = image;
+        const bool intact = TavioMemoryImage::Checksum(image)
+                                == qFromLittleEndian<quint16>(image.constData() + TavioMemoryImage::ChecksumOffset)
+                            && TavioMemoryImage::InstrumentNumber(image) == identity.serialNumber;
+        if (intact)
+            faults.erase(TavioFault::Corrupted);
+        else
+            faults.insert(TavioFault::Corrupted);
+        qCInfo(lcTavio).noquote() << Id() << "memory written," << (intact ? "intact" : "damaged");
+    }
+    Notify();
     return UloOutcome::Success();
 }
 

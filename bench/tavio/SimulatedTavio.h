@@ -187,6 +187,13 @@ public:
     UloOutcome Spectrum(std::vector<float>& values) const;
     UloOutcome MemoryDescriptor(ULO_MemoryDescriptor& descriptor) const;
     UloOutcome ReadMemory(QByteArray& image) const;
+    // Writes the whole memory, page by page on the clock. An intact image
+    // of this instrument heals damaged memory (the corrupted fault goes
+    // off); anything else, or a write cut short by the cable, leaves it
+    // damaged. written: the bytes that reached the memory.
+    UloOutcome WriteMemory(const QByteArray& image, uint32_t& written);
+    // Clock ms to write one page of memory.
+    static constexpr qint64 PageWriteMs = 12;
     UloOutcome SensorSamples(float integrationTime, std::vector<int32_t>& samples);
     // Positions in metres along the ruler, one per integration time, of the
     // last slide; waits for a slide under way to end.
@@ -266,6 +273,7 @@ private:
     QPoint screenPosition;
     std::optional<ScreenProbe::View> frozenView; // FrozenScreen: what the screen keeps showing
     std::set<TavioFault> faults;
+    std::optional<QByteArray> storedImage; // what the last write left in the memory
     bool restorationRequested = false;
     int precisionCalibrations = 0;
 

@@ -41,7 +41,7 @@ QString FaultHelp(TavioFault fault)
     case TavioFault::LampDrift:
         return TavioControls::tr("Every measurement after a calibration is darker than the one before.");
     case TavioFault::SlowLampDrift:
-        return TavioControls::tr("The lamp darkens slowly, by 0.2 L* a minute after a calibration.");
+        return TavioControls::tr("The lamp darkens slowly, by 1 L* every five minutes after a calibration.");
     case TavioFault::EmissionChannelSwap: return TavioControls::tr("Emission readings have X and Z exchanged.");
     case TavioFault::FrozenScreen:
         return TavioControls::tr("The screen under it keeps showing what it showed when it was hung there.");

@@ -23,6 +23,14 @@ quint16 Checksum(const QByteArray& image)
     return qChecksum(QByteArrayView(image.constData(), qMin<qsizetype>(ChecksumOffset, image.size())));
 }
 
+quint32 InstrumentNumber(const QByteArray& image)
+{
+    const int offset = ParameterOffset + 4 * (InstrumentNumberTag - FirstTag);
+    if (image.size() < offset + 4)
+        return 0;
+    return qFromLittleEndian<quint32>(image.constData() + offset);
+}
+
 QByteArray Build(const TavioIdentity& identity, const Counters& counters, bool corrupted)
 {
     QByteArray image(int(Size), char(0xFF));

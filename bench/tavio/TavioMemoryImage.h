@@ -40,6 +40,10 @@ QByteArray Build(const TavioIdentity& identity, const Counters& counters, bool c
 // The checksum stored at ChecksumOffset.
 quint16 Checksum(const QByteArray& image);
 
+// The instrument number stored under InstrumentNumberTag; 0 when the image
+// is too short to hold it.
+quint32 InstrumentNumber(const QByteArray& image);
+
 } // namespace TavioMemoryImage
 } // namespace Bench
 } // namespace Kalvex

@@ -591,6 +591,19 @@ ULO_Result UloStandIn::Private(ULO_Handle handle, uint32_t command, void* block)
         }
         return Finish("ULO_Private", outcome);
     }
+    case ULO_PRIVATE_WRITE_MEMORY: {
+        auto* request = static_cast<ULO_MemoryRequest*>(block);
+        if (blockSize != sizeof(ULO_MemoryRequest))
+            return Finish("ULO_Private", BlockSizeProblem(blockSize, sizeof(ULO_MemoryRequest)));
+        request->outLength = 0;
+        if (!request->buffer)
+            return Fail("ULO_Private", ULO_ERR_BAD_BUFFER, QStringLiteral("Missing memory buffer"));
+        const QByteArray image(reinterpret_cast<const char*>(request->buffer), qsizetype(request->length));
+        uint32_t written = 0;
+        outcome = tavio->WriteMemory(image, written);
+        request->outLength = written;
+        return Finish("ULO_Private", outcome);
+    }
     case ULO_PRIVATE_RAW_MEASUREMENT: {
         auto* raw = static_cast<ULO_RawMeasurement*>(block);
         if (blockSize != sizeof(ULO_RawMeasurement))

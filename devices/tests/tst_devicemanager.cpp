@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -335,11 +336,19 @@ private slots:
             // Events arrive in order: once the marker is listed, all were seen.
             const QString marker = QStringLiteral("marker%1").arg(round);
             QVERIFY(bus.Add(Make(qPrintable(marker), DeviceTypes::Dialto)));
-            QTRY_VERIFY_WITH_TIMEOUT(Types(manager).contains(DeviceTypes::Dialto), 10000);
+            // This round's marker: the last round's may still be listed
+            // until its removal is handled.
+            const QString markerPath = PathOf(qPrintable(marker));
+            const auto markerListed = [&] {
+                const QList<DeviceEntry> devices = manager.Devices();
+                return std::any_of(devices.begin(), devices.end(),
+                                   [&](const DeviceEntry& entry) { return entry.usbPath == markerPath; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(markerListed(), 10000);
             QList<DeviceEntry> expected{DeviceEntry{DeviceTypes::Vistro, PathOf("v"), "Vistro", QString()}};
             if (endsPlugged)
                 expected << DeviceEntry{DeviceTypes::GantroWithTavio, gantro, "Gantro", tavio};
-            expected << DeviceEntry{DeviceTypes::Dialto, PathOf(qPrintable(marker)), "Dialto", QString()};
+            expected << DeviceEntry{DeviceTypes::Dialto, markerPath, "Dialto", QString()};
             QCOMPARE(manager.Devices(), expected);
             QCOMPARE(looseTavios.load(), 0);
             QVERIFY(bus.Remove(marker));

@@ -542,7 +542,7 @@ private slots:
         };
         QTest::newRow("pass, revision E")
             << "tavio-e" << Setup() << Kalvex::Passed
-            << QStringList{"Tavio long-term lamp test", "\nTavio Lamp test\n", "Reflectance Spot measurement 10: Successful",
+            << QStringList{"\nTavio Lamp test\n", "Reflectance Spot measurement 10: Successful",
                            "Wait for 10 minutes: Successful", "Reflectance long-term drift test: Successful (0.0"};
         QTest::newRow("pass, revision C") << "tavio-c" << Setup() << Kalvex::Passed
                                           << QStringList{"Wait for 10 minutes: Successful"};
@@ -556,8 +556,8 @@ private slots:
             << QStringList{"Lamp test: Successful", "Reflectance drift test: Successful",
                            "Wait for 10 minutes: Successful", "Reflectance long-term drift test: Fail ("};
         // A block's own drift fails before the pause is waited for.
-        QTest::newRow("drifting first block") << "tavio-e" << With().Alternating(95.0, 95.2) << Kalvex::Failed
-                                              << QStringList{"Reflectance drift test: Fail (0.100)"};
+        QTest::newRow("drifting first block") << "tavio-e" << With().Alternating(95.0, 95.3) << Kalvex::Failed
+                                              << QStringList{"Reflectance drift test: Fail (0.150)"};
     }
 
     void lampTest()

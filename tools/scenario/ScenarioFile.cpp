@@ -200,6 +200,8 @@ Action ReadAction(const ObjectReader& r, double timeLimitSeconds)
     }
     if (action.verb == "button" && action.text.isEmpty())
         throw ParseError{r.Place("text"), "is missing: a button is chosen by its text"};
+    if (action.verb == "type" && !r.Has("text"))
+        throw ParseError{r.Place("text"), "is missing: type needs the text to type"};
     if (action.verb == "mount" && action.target.isEmpty())
         throw ParseError{r.Place("table"), "is missing: mount needs the table"};
     return action;
@@ -307,7 +309,7 @@ const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "hold", "release", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
-                                   "cover", "uncover"};
+                                   "cover", "uncover", "insertChart", "removeChart"};
     return verbs;
 }
 
@@ -327,7 +329,7 @@ const QStringList& StartServices()
 const QStringList& PersonVerbs()
 {
     static const QStringList verbs{"ok", "yes", "no", "button", "continue", "abort", "escape", "return", "stop",
-                                   "ignore"};
+                                   "ignore", "type"};
     return verbs;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
@@ -288,7 +289,13 @@ void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
         done = Screen::PressButton(target, "Continue") || Screen::PressButton(target, "continue");
     else if (action.verb == "abort")
         done = Screen::PressButton(target, "Abort") || Screen::PressButton(target, "abort");
-    else if (action.verb == "escape" || action.verb == "return") {
+    else if (action.verb == "type") {
+        // "{scenario}" stands for the scenario file's folder, so that a
+        // library scenario names the files beside it wherever it runs.
+        QString text = action.text;
+        text.replace("{scenario}", QFileInfo(scenario.fileName).absolutePath());
+        done = Screen::TypeText(target, text);
+    } else if (action.verb == "escape" || action.verb == "return") {
         Screen::PressKey(target, action.verb == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         done = true;
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -117,6 +118,24 @@ void PressKey(QWidget* widget, int key)
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
+}
+
+bool TypeText(QDialog* dialog, const QString& text)
+{
+    QLineEdit* target = qobject_cast<QLineEdit*>(dialog->focusWidget());
+    if (!target || !target->isVisible() || !target->isEnabled()) {
+        target = nullptr;
+        for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+            if (line->isVisible() && line->isEnabled()) {
+                target = line;
+                break;
+            }
+        }
+    }
+    if (!target)
+        return false;
+    target->setText(text);
+    return true;
 }
 
 } // namespace Kalvex::Scenario::Screen

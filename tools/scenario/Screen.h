@@ -22,5 +22,9 @@ bool PressButton(QDialog* dialog, const QString& text);
 // Presses a message box's standard or role button: "ok", "yes", "no".
 bool PressAnswer(QDialog* dialog, const QString& answer);
 void PressKey(QWidget* widget, int key);
+// Types text into the dialog's line of answer (the focused one, else the
+// first visible and enabled one), replacing what it held. False when the
+// dialog has none.
+bool TypeText(QDialog* dialog, const QString& text);
 
 } // namespace Kalvex::Scenario::Screen

@@ -83,7 +83,8 @@ enum {
 enum {
     ULO_PRIVATE_MEMORY_DESCRIPTOR = 1,
     ULO_PRIVATE_READ_MEMORY = 2,
-    ULO_PRIVATE_RAW_MEASUREMENT = 3
+    ULO_PRIVATE_RAW_MEASUREMENT = 3,
+    ULO_PRIVATE_WRITE_MEMORY = 4
 };
 
 /*
@@ -101,7 +102,10 @@ typedef struct ULO_MemoryDescriptor {
     uint32_t reserved[8];  /* 16..47 */
 } ULO_MemoryDescriptor;
 
-/* Command 2, 16 bytes on 32-bit builds: reads device memory. */
+/* Command 2, 16 bytes on 32-bit builds: reads device memory. Command 4
+ * writes the whole device memory from the buffer (length must be the
+ * descriptor's memorySize; outLength receives the bytes written, fewer when
+ * the write was interrupted, which leaves the memory damaged). */
 typedef struct ULO_MemoryRequest {
     uint32_t size;       /* 0: sizeof(ULO_MemoryRequest) */
     uint32_t length;     /* 4: bytes wanted */

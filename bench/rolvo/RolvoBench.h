@@ -1,0 +1,60 @@
+#pragma once
+
+// The bench's Rolvo chart readers for tests and tools.
+//
+//   using namespace Kalvex::Bench;
+//   auto reader = RolvoBench::Instance().Reader("rolvo");
+//   reader->InsertChart();
+//   reader->SetFault(RolvoFault::CarriageStuck, true);
+//   VirtualBus::Instance().Unplug("rolvo");
+//
+// Every Rolvo on the virtual bus has one SimulatedRolvo, created when the
+// bench first sees it; plugging and unplugging stay the bus's business.
+
+#include "SimulatedRolvo.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+class RolvoBench : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RolvoBench& Instance();
+    ~RolvoBench() override;
+
+    // The reader with this bench id; null for none.
+    std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const;
+    // The reader present at this device interface path; null for none.
+    std::shared_ptr<SimulatedRolvo> ReaderAt(const QString& path) const;
+    // Every reader on the bench, present or not, in bench order.
+    std::vector<std::shared_ptr<SimulatedRolvo>> Readers() const;
+    // Clears every fault switch of every reader.
+    void ClearFaults();
+
+signals:
+    // A reader was added to the bench (the panel shows its controls).
+    void ReadersChanged();
+
+private:
+    RolvoBench();
+    void Sync();
+
+    QMetaObject::Connection busConnection;
+    std::mutex syncMutex; //!< Serialises Sync, so changes apply in order.
+    mutable std::mutex mutex; //!< Guards readers and order.
+    std::map<QString, std::shared_ptr<SimulatedRolvo>> readers;
+    std::vector<QString> order;
+};
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,133 @@
+#include "RolvoOperator.h"
+
+#include "BenchLog.h"
+#include "Clock.h"
+#include "InstrumentActions.h"
+#include "RolvoBench.h"
+
+#include <QApplication>
+#include <QWidget>
+
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+// The shown picture, with its name, that covers this global point.
+QLabel* PictureAt(const QPoint& global, QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const QString picture = label->property("picture").toString();
+            if (picture.isEmpty() || !label->isVisible())
+                continue;
+            if (QRect(label->mapToGlobal(QPoint(0, 0)), label->size()).contains(global)) {
+                name = picture;
+                return label;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RolvoHands& RolvoHands::Instance()
+{
+    static RolvoHands* hands = new RolvoHands; // process-long, as the responder expects
+    return *hands;
+}
+
+RolvoHands::RolvoHands() : ReactingHands("Rolvo hands") {}
+
+void RolvoHands::EnabledChanged(bool on)
+{
+    qCInfo(lcBench) << "operator's hands on the Rolvos" << (on ? "on" : "off");
+}
+
+QStringList RolvoHands::ScreenTargets() const
+{
+    return {InsertPicture, RemovePicture};
+}
+
+void RolvoHands::TargetSeen(const QPoint& global)
+{
+    QString picture;
+    QLabel* label = PictureAt(global, picture);
+    if (!Enabled() || !label || (followed == label && followedPicture == picture))
+        return;
+    followed = label;
+    followedPicture = picture;
+    const bool insert = picture == InsertPicture;
+    if (!insert && picture != RemovePicture)
+        return;
+    React([insert] {
+        for (const auto& reader : RolvoBench::Instance().Readers()) {
+            if (!reader->IsOpen())
+                continue;
+            qCInfo(lcBench).noquote() << "operator:" << (insert ? "inserts the chart into" : "removes the chart from")
+                                      << reader->Id();
+            insert ? reader->InsertChart() : reader->RemoveChart();
+        }
+    });
+}
+
+namespace {
+
+// What tools do to the bench's Rolvos by name: the fault switches and the
+// person's hands at the feeder.
+class RolvoActions : public InstrumentActions
+{
+public:
+    bool Knows(const QString& benchId) const override { return RolvoBench::Instance().Reader(benchId) != nullptr; }
+
+    QStringList FaultNames() const override
+    {
+        QStringList names;
+        for (RolvoFault fault : SimulatedRolvo::AllFaults())
+            names << SimulatedRolvo::FaultName(fault);
+        return names;
+    }
+
+    bool SetFault(const QString& benchId, const QString& name, bool on) override
+    {
+        const auto reader = RolvoBench::Instance().Reader(benchId);
+        for (RolvoFault fault : SimulatedRolvo::AllFaults()) {
+            if (reader && SimulatedRolvo::FaultName(fault) == name) {
+                reader->SetFault(fault, on);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Perform(const QString& benchId, const OperatorAction& action) override
+    {
+        const auto reader = RolvoBench::Instance().Reader(benchId);
+        if (!reader)
+            return false;
+        if (action.verb == "insertChart")
+            reader->InsertChart();
+        else if (action.verb == "removeChart")
+            reader->RemoveChart();
+        else
+            return false;
+        return true;
+    }
+
+    void SetAutomaticOperator(bool enabled) override { RolvoHands::Instance().SetEnabled(enabled); }
+};
+
+const bool registered = [] {
+    RegisterInstrumentActions(std::make_shared<RolvoActions>());
+    RolvoHands::Instance(); // registers itself with the responder
+    return true;
+}();
+
+} // namespace
+
+} // namespace Bench
+} // namespace Kalvex

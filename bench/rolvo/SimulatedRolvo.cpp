@@ -1,0 +1,249 @@
+#include "SimulatedRolvo.h"
+
+#include "Clock.h"
+#include "VirtualBus.h"
+
+#include <cmath>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+RolvoOutcome NotConnected(const QString& id)
+{
+    return RolvoOutcome::Failure(ROLVO_ERR_DEVICE_NOT_CONNECTED, QString("Reader %1 is not connected").arg(id));
+}
+
+} // namespace
+
+SimulatedRolvo::SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path)
+    : id(id), serialNumber(serialNumber.isEmpty() ? QStringLiteral("6000001") : serialNumber), path(path)
+{
+}
+
+QString SimulatedRolvo::Path() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return path;
+}
+
+std::vector<RolvoFault> SimulatedRolvo::AllFaults()
+{
+    return {RolvoFault::CarriageStuck, RolvoFault::ChartSensorStuck, RolvoFault::Disconnect};
+}
+
+QString SimulatedRolvo::FaultName(RolvoFault fault)
+{
+    switch (fault) {
+    case RolvoFault::CarriageStuck: return QStringLiteral("carriage stuck");
+    case RolvoFault::ChartSensorStuck: return QStringLiteral("chart sensor stuck");
+    case RolvoFault::Disconnect: return QStringLiteral("disconnect");
+    }
+    return QString();
+}
+
+void SimulatedRolvo::InsertChart()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        chart = true;
+    }
+    emit Changed();
+}
+
+void SimulatedRolvo::RemoveChart()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        chart = false;
+    }
+    emit Changed();
+}
+
+bool SimulatedRolvo::ChartInserted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return chart;
+}
+
+void SimulatedRolvo::SetFault(RolvoFault fault, bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (fault == RolvoFault::ChartSensorStuck && on && !faults[fault])
+            stuckReading = chart;
+        faults[fault] = on;
+    }
+    emit Changed();
+}
+
+bool SimulatedRolvo::HasFault(RolvoFault fault) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = faults.find(fault);
+    return found != faults.end() && found->second;
+}
+
+QString SimulatedRolvo::Describe() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return QString("%1, %2; %3; carriage at %4 mm")
+        .arg(present ? tr("on the bus") : tr("unplugged"), open ? tr("open") : tr("closed"),
+             chart ? tr("a chart in the feeder") : tr("feeder empty"))
+        .arg(position, 0, 'f', 1);
+}
+
+void SimulatedRolvo::Plug(const QString& newPath)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        present = true;
+        if (!newPath.isEmpty())
+            path = newPath;
+    }
+    emit Changed();
+}
+
+void SimulatedRolvo::Unplug()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        present = false;
+        open = false;
+    }
+    emit Changed();
+}
+
+bool SimulatedRolvo::IsPresent() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return present;
+}
+
+RolvoOutcome SimulatedRolvo::Open()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!present)
+            return NotConnected(id);
+        open = true;
+        sensorReadings = 0;
+    }
+    emit Changed();
+    return RolvoOutcome::Ok();
+}
+
+void SimulatedRolvo::Close()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = false;
+    }
+    emit Changed();
+}
+
+bool SimulatedRolvo::IsOpen() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return open;
+}
+
+RolvoOutcome SimulatedRolvo::Usable()
+{
+    bool pull = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!present)
+            return NotConnected(id);
+        if (!open)
+            return RolvoOutcome::Failure(ROLVO_ERR_DEVICE_NOT_OPEN, QString("Reader %1 is not open").arg(id));
+        pull = faults[RolvoFault::Disconnect];
+        faults[RolvoFault::Disconnect] = false;
+    }
+    if (pull) {
+        // The bus tells the bench, which unplugs this reader.
+        VirtualBus::Instance().Unplug(id);
+        return NotConnected(id);
+    }
+    return RolvoOutcome::Ok();
+}
+
+RolvoOutcome SimulatedRolvo::ChartSensor(bool& inserted)
+{
+    if (const RolvoOutcome usable = Usable(); !usable.IsOk())
+        return usable;
+    std::lock_guard<std::mutex> lock(mutex);
+    inserted = faults[RolvoFault::ChartSensorStuck] ? stuckReading : chart;
+    ++sensorReadings;
+    return RolvoOutcome::Ok();
+}
+
+RolvoOutcome SimulatedRolvo::MoveHome()
+{
+    if (const RolvoOutcome usable = Usable(); !usable.IsOk())
+        return usable;
+    double from = 0;
+    bool stuck = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        from = position;
+        stuck = faults[RolvoFault::CarriageStuck];
+    }
+    const qint64 travelMs = stuck ? StuckGiveUpMs : qint64(std::ceil(from / CarriageSpeed * 1000.0));
+    const qint64 start = Clock::Milliseconds();
+    // The carriage travels in short legs, so that a cable pulled on the way
+    // ends the move where the carriage stands.
+    constexpr qint64 legMs = 50;
+    for (qint64 done = 0; done < travelMs;) {
+        Clock::Sleep(qMin(legMs, travelMs - done));
+        done = Clock::Milliseconds() - start;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!present || !open) {
+            if (!stuck)
+                position = qMax(0.0, from - CarriageSpeed * double(qMin(done, travelMs)) / 1000.0);
+            return NotConnected(id);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stuck)
+            return RolvoOutcome::Failure(ROLVO_ERR_CARRIAGE_BLOCKED,
+                                         QString("Carriage blocked at %1 mm: home sensor not reached")
+                                             .arg(position, 0, 'f', 1));
+        position = 0.0;
+    }
+    emit Changed();
+    return RolvoOutcome::Ok();
+}
+
+RolvoOutcome SimulatedRolvo::Option(const QString& key, QString& value)
+{
+    if (const RolvoOutcome usable = Usable(); !usable.IsOk())
+        return usable;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (key == "SerialNumber")
+        value = serialNumber;
+    else if (key == "FirmwareVersion")
+        value = FirmwareVersion;
+    else if (key == "CarriagePosition")
+        value = QString::number(position, 'f', 1);
+    else
+        return RolvoOutcome::Failure(ROLVO_ERR_UNKNOWN_OPTION, QString("Unknown option '%1'").arg(key));
+    return RolvoOutcome::Ok();
+}
+
+double SimulatedRolvo::CarriagePosition() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return position;
+}
+
+int SimulatedRolvo::SensorReadings() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return sensorReadings;
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "RolvoSdk.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+// What can go wrong with a chart reader on the bench.
+enum class RolvoFault {
+    CarriageStuck,    // the carriage does not move: a move home answers 80 after trying
+    ChartSensorStuck, // the chart sensor keeps reporting what it saw when the switch went on
+    Disconnect,       // the cable comes out during the next request on the open reader
+};
+
+// A library request's outcome: the code and, for a failure, the text the
+// library keeps as its last error.
+struct RolvoOutcome
+{
+    ROLVO_Result code = ROLVO_OK;
+    QString error;
+
+    static RolvoOutcome Ok() { return {}; }
+    static RolvoOutcome Failure(ROLVO_Result code, const QString& error) { return {code, error}; }
+    bool IsOk() const { return code == ROLVO_OK; }
+};
+
+// The Rolvo sheet-fed chart reader: its feeder with the chart sensor, the
+// carriage that carries the measuring head, its identity and the session the
+// program opens. What it answers comes from what the hands and the program
+// really did: a chart the hands inserted, the carriage where the last move
+// left it. Thread-safe: the bench panel, the automatic operator and the
+// library's callers may meet.
+class SimulatedRolvo : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where the carriage rests after the last sheet, millimetres from home.
+    static constexpr double ParkPosition = 182.5;
+    // How fast the carriage travels, millimetres per clock second.
+    static constexpr double CarriageSpeed = 120.0;
+    // How long a stuck carriage tries before the reader gives up.
+    static constexpr qint64 StuckGiveUpMs = 4000;
+    static constexpr const char* FirmwareVersion = "2.14.0";
+
+    SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path);
+
+    QString Id() const { return id; }
+    QString SerialNumber() const { return serialNumber; }
+    QString Path() const;
+
+    static std::vector<RolvoFault> AllFaults();
+    // The fault's name in bench and scenario files ("carriage stuck").
+    static QString FaultName(RolvoFault fault);
+
+    // --- The hands on the bench ---
+    void InsertChart();
+    void RemoveChart();
+    bool ChartInserted() const;
+    void SetFault(RolvoFault fault, bool on);
+    bool HasFault(RolvoFault fault) const;
+    // One line for the panel: presence, session, chart, carriage.
+    QString Describe() const;
+
+    // --- The bus (RolvoBench follows it) ---
+    void Plug(const QString& newPath);
+    // The reader leaves the bus; an open session is lost with it.
+    void Unplug();
+    bool IsPresent() const;
+
+    // --- Library requests ---
+    RolvoOutcome Open();
+    void Close();
+    bool IsOpen() const;
+    RolvoOutcome ChartSensor(bool& inserted);
+    // Travels on the clock; the reader's lock is not held meanwhile.
+    RolvoOutcome MoveHome();
+    RolvoOutcome Option(const QString& key, QString& value);
+    double CarriagePosition() const;
+    // How often the program has read the chart sensor since it opened the reader.
+    int SensorReadings() const;
+
+signals:
+    // Any change of its state, on the changing thread.
+    void Changed();
+
+private:
+    // The session's check before a request; pulls the cable when the
+    // disconnect fault is set. Called without the lock.
+    RolvoOutcome Usable();
+
+    const QString id;
+    const QString serialNumber;
+
+    mutable std::mutex mutex; //!< Guards everything below.
+    QString path;
+    bool present = true;
+    bool open = false;
+    bool chart = false;
+    bool stuckReading = false; // what a stuck sensor keeps reporting
+    std::map<RolvoFault, bool> faults;
+    double position = ParkPosition;
+    int sensorReadings = 0;
+};
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,103 @@
+#include "RolvoSingleTest.h"
+
+#include "CheckerException.h"
+#include "Clock.h"
+#include "RolvoLibrary.h"
+#include "UloDialogUIHelper.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+using Ombrix::DeviceDriver::Rolvo::RolvoLibrary;
+
+RolvoSingleTest::RolvoSingleTest(const QString& name, const QString& developerName, TestSuite* suite)
+    : SingleTest(name, developerName, suite)
+{
+}
+
+RolvoSingleTest::~RolvoSingleTest()
+{
+    delete stepDialog;
+}
+
+RolvoSuite* RolvoSingleTest::OwnerSuite()
+{
+    return qobject_cast<RolvoSuite*>(SingleTest::OwnerSuite());
+}
+
+void RolvoSingleTest::Cleanup()
+{
+    delete stepDialog;
+    stepDialog = nullptr;
+}
+
+QByteArray RolvoSingleTest::Device()
+{
+    RolvoSuite* owner = OwnerSuite();
+    return owner ? owner->DevicePath().toUtf8() : QByteArray();
+}
+
+void RolvoSingleTest::RequireOpenDevice()
+{
+    RolvoSuite* owner = OwnerSuite();
+    if (!owner || !owner->WasOpened())
+        throw CheckerException(QStringLiteral("Device not opened in previous test"));
+}
+
+QString RolvoSingleTest::Option(const QString& key, ROLVO_Result* code)
+{
+    RolvoSuite* owner = OwnerSuite();
+    return Ombrix::DeviceDriver::Rolvo::RolvoOption(owner ? owner->DevicePath() : QString(), key, code);
+}
+
+bool RolvoSingleTest::LibraryFailure(ROLVO_Result code)
+{
+    if (code == ROLVO_ERR_DEVICE_NOT_CONNECTED && OwnerSuite())
+        OwnerSuite()->MarkLeft();
+    AppendResult(false);
+    const QString detail = " (" + Ombrix::DeviceDriver::Rolvo::RolvoLastError() + ")";
+    AppendLog(code == ROLVO_ERR_DEVICE_NOT_CONNECTED ? " (" + tr("Instrument disconnected") + ")" : QString(), detail);
+    return false;
+}
+
+bool RolvoSingleTest::HasLeft()
+{
+    RolvoSuite* owner = OwnerSuite();
+    return owner && owner->HasLeft();
+}
+
+void RolvoSingleTest::ShowStepDialog(const QString& picture, const QString& text, int seconds)
+{
+    delete stepDialog;
+    stepDialog = new UloDialogUIHelper;
+    QObject* parent = ParentWidget();
+    stepDialog->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
+    QMetaObject::invokeMethod(stepDialog, "CreateDlg", Qt::BlockingQueuedConnection,
+                              Q_ARG(QWidget*, qobject_cast<QWidget*>(parent)), Q_ARG(QString, Name()),
+                              Q_ARG(QString, picture), Q_ARG(int, seconds));
+    QMetaObject::invokeMethod(stepDialog, "SetHelpText", Qt::BlockingQueuedConnection, Q_ARG(QString, text));
+    QMetaObject::invokeMethod(stepDialog, "StartProgressTimer", Qt::BlockingQueuedConnection);
+}
+
+RolvoSingleTest::WaitEnd RolvoSingleTest::WaitForChart(bool inserted, qint64 timeoutMs, ROLVO_Result* code)
+{
+    // The library tells of no sheet by itself: the sensor is asked again
+    // every PollMs, and the pause between two questions is a wait that Stop
+    // ends at once.
+    const QByteArray device = Device();
+    const qint64 start = Kalvex::Clock::Milliseconds();
+    for (;;) {
+        if (aborted)
+            return WaitEnd::Aborted;
+        int32_t seen = 0;
+        *code = RolvoLibrary::Instance().IsChartInserted(device.constData(), &seen);
+        if (*code != ROLVO_OK)
+            return WaitEnd::Failed;
+        if ((seen != 0) == inserted)
+            return WaitEnd::Done;
+        const qint64 left = timeoutMs - (Kalvex::Clock::Milliseconds() - start);
+        if (left <= 0)
+            return WaitEnd::TimedOut;
+        waits.WaitUntil([this] { return bool(aborted); }, qMin(left, PollMs));
+    }
+}

@@ -1,0 +1,328 @@
+// Whole runs of the Rolvo suite through RunController against the bench's
+// simulated reader, the clock accelerated: the person's hands are the
+// test's own, acting on the clock when a step dialog asks for them, so the
+// time-outs are checked on both sides and a step the suite skipped fails.
+
+#include "Clock.h"
+#include "DeviceTypes.h"
+#include "RolvoBench.h"
+#include "RolvoLibrary.h"
+#include "RolvoTestCarriage.h"
+#include "RolvoTestChartSensor.h"
+#include "RunController.h"
+#include "TestExitStatus.h"
+#include "VirtualBus.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using namespace Kalvex::Bench;
+
+Q_DECLARE_METATYPE(QList<Kalvex::Bench::RolvoFault>)
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+
+// The person at the reader: reads the step dialog on the screen and, when it
+// asks to insert or to pull out the chart, does so after a delay of clock
+// time (negative: never).
+class Hands : public QObject
+{
+public:
+    Hands(std::shared_ptr<SimulatedRolvo> reader, qint64 insertAfterMs, qint64 removeAfterMs)
+        : reader(std::move(reader)), insertAfterMs(insertAfterMs), removeAfterMs(removeAfterMs)
+    {
+        connect(&look, &QTimer::timeout, this, &Hands::Look);
+        look.start(5);
+    }
+    ~Hands() override
+    {
+        look.stop();
+        for (std::thread& hand : moves)
+            hand.join();
+    }
+
+    QStringList asked; // the instructions shown, in order
+
+private:
+    void Look()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            const QLabel* text = dialog && dialog->isVisible() ? dialog->findChild<QLabel*>("helpText") : nullptr;
+            if (!text || text->text().isEmpty() || seen.contains({dialog, text->text()}))
+                continue;
+            seen.append({dialog, text->text()});
+            asked << text->text();
+            const bool insert = text->text().contains("push the test chart");
+            const qint64 after = insert ? insertAfterMs : removeAfterMs;
+            if (after < 0)
+                continue;
+            auto target = reader;
+            moves.emplace_back([target, insert, after] {
+                Kalvex::Clock::Sleep(after);
+                insert ? target->InsertChart() : target->RemoveChart();
+            });
+        }
+    }
+
+    std::shared_ptr<SimulatedRolvo> reader;
+    qint64 insertAfterMs;
+    qint64 removeAfterMs;
+    QTimer look;
+    QList<QPair<QDialog*, QString>> seen; // a dialog may reuse a gone one's address
+    std::vector<std::thread> moves;
+};
+
+// One run as the main window starts it; the repeat question is answered
+// with `repeat` (first answer) and No after that.
+struct Run
+{
+    QWidget mainWindow;
+    RunController controller{&mainWindow};
+    QString user;
+    QString developer;
+    Kalvex::TestExitStatus status = Kalvex::Failed;
+    bool done = false;
+    int questions = 0;
+    bool repeat = false;
+    QTimer answer;
+
+    Run()
+    {
+        mainWindow.show();
+        QObject::connect(&answer, &QTimer::timeout, &mainWindow, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                QAbstractButton* button = box->button(repeat && questions == 0 ? QMessageBox::Yes : QMessageBox::No);
+                ++questions;
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    QTimer::singleShot(0, button, &QAbstractButton::click);
+            }
+        });
+        answer.start(5);
+        QObject::connect(&controller, &RunController::log, &mainWindow, [this](const QString& u, const QString& d) {
+            user += u;
+            developer += d;
+        });
+        QObject::connect(&controller, &RunController::finished, &mainWindow,
+                         [this](Kalvex::TestExitStatus s, const QString&) {
+                             status = s;
+                             done = true;
+                         });
+    }
+    ~Run()
+    {
+        if (!done) {
+            controller.RequestAbort();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QDialog*>(window); shown && shown->isVisible())
+                    shown->reject();
+            }
+            Wait(10000);
+        }
+    }
+    bool Wait(int timeoutMs = kRunTimeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done && timer.elapsed() < timeoutMs)
+            QTest::qWait(5);
+        return done;
+    }
+};
+
+QString PathOf(const char* id)
+{
+    const auto instrument = VirtualBus::Instance().Instrument(id);
+    return instrument ? QString::fromStdString(instrument->path) : QString();
+}
+
+} // namespace
+
+class RolvoRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void wholeRun_data();
+    void wholeRun();
+    void stopDuringWait();
+    void carriageAtHome_data();
+    void carriageAtHome();
+    void missingLibrary();
+    void missingDevice();
+};
+
+void RolvoRuns::initTestCase()
+{
+    VirtualInstrument reader;
+    reader.id = "rolvo";
+    reader.deviceType = DeviceTypes::Rolvo;
+    reader.serial = "6000042";
+    QString error;
+    QVERIFY2(VirtualBus::Instance().Load({reader}, &error), qPrintable(error));
+}
+
+void RolvoRuns::init()
+{
+    Kalvex::Clock::SetSpeed(20);
+    VirtualBus::Instance().Plug("rolvo");
+    RolvoBench::Instance().ClearFaults();
+    const auto reader = RolvoBench::Instance().Reader("rolvo");
+    QVERIFY(reader);
+    reader->RemoveChart();
+}
+
+void RolvoRuns::wholeRun_data()
+{
+    QTest::addColumn<qint64>("insertMs");
+    QTest::addColumn<qint64>("removeMs");
+    QTest::addColumn<bool>("chartLeftIn");
+    QTest::addColumn<QList<RolvoFault>>("faults");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");
+
+    const qint64 limit = RolvoTestChartSensor::kSeconds * 1000;
+    using F = QList<RolvoFault>;
+    QTest::newRow("pass") << qint64(2000) << qint64(2000) << false << F{} << int(Kalvex::Passed)
+                          << "Move home (from '182.5' mm): Successful";
+    QTest::newRow("inserted just in time") << limit - 700 << qint64(1000) << false << F{} << int(Kalvex::Passed)
+                                           << "Chart inserted: Successful";
+    QTest::newRow("inserted too late") << limit + 700 << qint64(1000) << false << F{} << int(Kalvex::Failed)
+                                       << "Chart inserted: Fail (Timeout: the chart sensor did not report the chart inserted within 30 s)";
+    QTest::newRow("removed just in time") << qint64(1000) << limit - 700 << false << F{} << int(Kalvex::Passed)
+                                          << "Chart removed: Successful";
+    QTest::newRow("removed too late") << qint64(1000) << limit + 700 << false << F{} << int(Kalvex::Failed)
+                                      << "Chart removed: Fail (Timeout";
+    QTest::newRow("sheet left in the feeder") << qint64(1000) << qint64(1000) << true << F{} << int(Kalvex::Passed)
+                                              << "Chart removed: Successful\n  Chart inserted: Successful\n  Chart removed: Successful";
+    QTest::newRow("nobody inserts") << qint64(-1) << qint64(-1) << false << F{} << int(Kalvex::Failed)
+                                    << "Chart inserted: Fail (Timeout";
+    QTest::newRow("carriage stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::CarriageStuck}
+                                    << int(Kalvex::Failed) << "mm): Fail (Carriage blocked at";
+    QTest::newRow("chart sensor stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::ChartSensorStuck}
+                                        << int(Kalvex::Failed) << "Chart inserted: Fail (Timeout";
+    QTest::newRow("disconnect") << qint64(1000) << qint64(1000) << false << F{RolvoFault::Disconnect}
+                                << int(Kalvex::Failed) << "Serial number Rolvo: Fail (Reader rolvo is not connected - 12)";
+}
+
+void RolvoRuns::wholeRun()
+{
+    QFETCH(qint64, insertMs);
+    QFETCH(qint64, removeMs);
+    QFETCH(bool, chartLeftIn);
+    QFETCH(QList<RolvoFault>, faults);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+
+    const auto reader = RolvoBench::Instance().Reader("rolvo");
+    if (chartLeftIn)
+        reader->InsertChart();
+    for (RolvoFault fault : faults)
+        reader->SetFault(fault, true);
+    Hands hands(reader, insertMs, removeMs);
+    Run run;
+    run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+    QVERIFY2(run.Wait(), "the run did not close");
+    QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
+    QCOMPARE(int(run.status), status);
+    if (status == int(Kalvex::Passed)) {
+        QVERIFY(run.developer.contains("Serial number Rolvo: 6000042"));
+        QVERIFY(run.developer.contains("SDK version Rolvo: 3.2.0.41"));
+        QCOMPARE(reader->CarriagePosition(), 0.0);
+    }
+    // A reader that left answers at once: the run never waits for it.
+    if (faults.contains(RolvoFault::Disconnect))
+        QVERIFY(!run.developer.contains("Do you want to repeat"));
+    QVERIFY2(!reader->IsOpen(), "the suite must release the reader");
+}
+
+void RolvoRuns::stopDuringWait()
+{
+    const auto reader = RolvoBench::Instance().Reader("rolvo");
+    Hands hands(reader, -1, -1);
+    Run run;
+    run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+    QElapsedTimer shown;
+    shown.start();
+    while (hands.asked.isEmpty() && shown.elapsed() < kRunTimeoutMs)
+        QTest::qWait(5);
+    QVERIFY(!hands.asked.isEmpty());
+    QElapsedTimer stopped;
+    stopped.start();
+    run.controller.RequestAbort();
+    QVERIFY(run.Wait());
+    QCOMPARE(int(run.status), int(Kalvex::Aborted));
+    // At once: well within one of the reader's polls in real time.
+    QVERIFY2(stopped.elapsed() < 2000, qPrintable(QString::number(stopped.elapsed())));
+    QVERIFY(run.developer.contains("Chart inserted: Fail (Aborted)"));
+}
+
+void RolvoRuns::carriageAtHome_data()
+{
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<bool>("home");
+    const double tolerance = RolvoTestCarriage::kHomeTolerance;
+    QTest::newRow("home") << 0.0 << true;
+    QTest::newRow("at the limit") << tolerance << true;
+    QTest::newRow("at the limit, other side") << -tolerance << true;
+    QTest::newRow("just beyond") << 0.51 << false;
+    QTest::newRow("just beyond, other side") << -0.51 << false;
+    QTest::newRow("not a number") << std::nan("") << false;
+}
+
+void RolvoRuns::carriageAtHome()
+{
+    QFETCH(double, millimetres);
+    QFETCH(bool, home);
+    QCOMPARE(RolvoTestCarriage::AtHome(millimetres), home);
+}
+
+void RolvoRuns::missingLibrary()
+{
+    using Ombrix::DeviceDriver::Rolvo::RolvoLibrary;
+    RolvoLibrary::ReloadForTesting("NoSuchRolvoLibrary");
+    {
+        Run run;
+        run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+        QVERIFY(run.Wait());
+        QCOMPARE(int(run.status), int(Kalvex::Failed));
+        QVERIFY2(run.developer.contains("SDK version Rolvo: \n"), qPrintable(run.developer));
+        QVERIFY2(run.developer.contains("Open reader '" + PathOf("rolvo") + "': Fail (library not found: NoSuchRolvoLibrary"),
+                 qPrintable(run.developer));
+    }
+    RolvoLibrary::ReloadForTesting("Ulo_Rolvo");
+}
+
+// A reader that is not (or no longer) connected runs the missing-device
+// suite, whose listing names the readers that are.
+void RolvoRuns::missingDevice()
+{
+    Run run;
+    run.controller.SetupTestThread("StartTestRolvo", "/no/such/reader");
+    QVERIFY(run.Wait());
+    QCOMPARE(int(run.status), int(Kalvex::Failed));
+    QVERIFY2(run.developer.contains("\n  Rolvo:  " + PathOf("rolvo") + "\n"), qPrintable(run.developer));
+}
+
+QTEST_MAIN(RolvoRuns)
+#include "tst_rolvo_runs.moc"
