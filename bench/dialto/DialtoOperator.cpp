@@ -31,7 +31,8 @@ int VisiblePrompt(QObject** dialog)
         if (!window->isVisible())
             continue;
         if (auto* label = window->findChild<QLabel*>("dialtoMessage"); label && label->isVisible()) {
-            *dialog = window;
+            // The dialog itself, whichever window it was found through.
+            *dialog = label->window();
             return label->property("message").toInt();
         }
     }
@@ -196,7 +197,20 @@ void DialtoOperator::Look()
             const auto target = DialPosition(prompt - kFirstTurnPrompt);
             Schedule(0, "turns the dial to " + SimulatedDialto::PositionName(target),
                      [instrument, target] { instrument->TurnTo(target); });
-            Schedule(ReactionTime() / 2, "presses the Dialto button", [instrument] { instrument->Click(); });
+            // A person presses only while the prompt still asks for it.
+            QPointer<QObject> shown(dialog);
+            Schedule(ReactionTime() / 2, "presses the Dialto button", [this, instrument, shown, prompt] {
+                {
+                    QMutexLocker lock(&mutex);
+                    ++busy;
+                }
+                ScreenProbe::OnGuiThread([this, instrument, shown, prompt] {
+                    QObject* now = nullptr;
+                    if (shown && VisiblePrompt(&now) == prompt && now == shown.data())
+                        instrument->Click();
+                    Done();
+                });
+            });
         }
     }
     Done();
