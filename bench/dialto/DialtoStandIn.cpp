@@ -47,7 +47,12 @@ DialtoStandIn& DialtoStandIn::Instance()
 DialtoStandIn::DialtoStandIn() : events(std::make_unique<BenchScheduler>(QStringLiteral("dialto library events")))
 {
     DialtoBench::Instance().SetEventSink([this](const QString& serial, int event) {
-        events->Schedule(0, [this, serial, event] { Deliver(serial, event); });
+        quint64 generation = 0;
+        {
+            std::lock_guard<std::mutex> lock(handlerMutex);
+            generation = handlerGeneration;
+        }
+        events->Schedule(0, [this, serial, event, generation] { Deliver(serial, event, generation); });
     });
 }
 
@@ -87,13 +92,16 @@ bool DialtoStandIn::CablePulled(const std::shared_ptr<SimulatedDialto>& dialto)
     return true;
 }
 
-void DialtoStandIn::Deliver(const QString& serial, int event)
+void DialtoStandIn::Deliver(const QString& serial, int event, quint64 generation)
 {
     std::lock_guard<std::mutex> delivering(deliveryMutex);
     DialtoEventHandler target = nullptr;
     void* targetContext = nullptr;
     {
+        // An event goes only to the handler registered when it happened.
         std::lock_guard<std::mutex> lock(handlerMutex);
+        if (generation != handlerGeneration)
+            return;
         target = handler;
         targetContext = context;
     }
@@ -256,6 +264,7 @@ int DialtoStandIn::RegisterEventHandler(DialtoEventHandler newHandler, void* new
         std::lock_guard<std::mutex> lock(handlerMutex);
         handler = newHandler;
         context = newContext;
+        ++handlerGeneration;
     }
     if (auto dialto = DialtoBench::Instance().Connected()) {
         if (!CablePulled(dialto))
@@ -270,6 +279,7 @@ int DialtoStandIn::ReleaseEventHandler(int)
     std::lock_guard<std::mutex> lock(handlerMutex);
     handler = nullptr;
     context = nullptr;
+    ++handlerGeneration;
     return DIALTO_OK;
 }
 

@@ -59,7 +59,7 @@ private:
     int Succeed();
     // The Disconnect fault pulls the cable at the start of a step.
     bool CablePulled(const std::shared_ptr<SimulatedDialto>& dialto);
-    void Deliver(const QString& serial, int event);
+    void Deliver(const QString& serial, int event, quint64 generation);
 
     std::unique_ptr<BenchScheduler> events; // the library's event thread
 
@@ -71,9 +71,10 @@ private:
     bool rawAccess = false;
 
     std::mutex deliveryMutex; //!< Held while the handler runs, so that releasing it waits.
-    std::mutex handlerMutex;  //!< Guards handler and context.
+    std::mutex handlerMutex;  //!< Guards handler, context and handlerGeneration.
     DialtoEventHandler handler = nullptr;
     void* context = nullptr;
+    quint64 handlerGeneration = 0;
 };
 
 } // namespace Bench
