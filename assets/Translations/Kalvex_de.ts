@@ -116,6 +116,260 @@
     </message>
 </context>
 <context>
+    <name>Dialto</name>
+    <message>
+        <source>No error</source>
+        <translation>Kein Fehler</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>Button pressed</source>
+        <translation>Taste gedrückt</translation>
+    </message>
+    <message>
+        <source>Button not pressed</source>
+        <translation>Taste nicht gedrückt</translation>
+    </message>
+    <message>
+        <source>Button was pressed</source>
+        <translation>Taste wurde gedrückt</translation>
+    </message>
+    <message>
+        <source>Substrate position</source>
+        <translation>Substratstellung</translation>
+    </message>
+    <message>
+        <source>Calibration position</source>
+        <translation>Kalibrierstellung</translation>
+    </message>
+    <message>
+        <source>Projector position</source>
+        <translation>Projektorstellung</translation>
+    </message>
+    <message>
+        <source>Ambient position</source>
+        <translation>Umgebungslichtstellung</translation>
+    </message>
+    <message>
+        <source>Unknown position</source>
+        <translation>Unbekannte Stellung</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoButtonPosition</name>
+    <message>
+        <source>Button and Sensor Position Test</source>
+        <translation>Test von Taste und Positionssensor</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <comment>Name of &apos;measure button test&apos;</comment>
+        <translation>Taste</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoCalibration</name>
+    <message>
+        <source>Reflectance calibration</source>
+        <translation>Remissionskalibrierung</translation>
+    </message>
+    <message>
+        <source>Emission calibration</source>
+        <translation>Emissionskalibrierung</translation>
+    </message>
+    <message>
+        <source>Ambient calibration</source>
+        <translation>Umgebungslichtkalibrierung</translation>
+    </message>
+    <message>
+        <source>Calibration Test</source>
+        <translation>Kalibriertest</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoDeviceDialog</name>
+    <message>
+        <source>Please press the Dialto button</source>
+        <translation>Bitte drücken Sie die Dialto-Taste</translation>
+    </message>
+    <message>
+        <source>Please release the Dialto button</source>
+        <translation>Bitte lassen Sie die Dialto-Taste los</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the down position, and press the Dialto button</source>
+        <translation>Drehen Sie das Drehrad des Dialto in die untere Stellung und drücken Sie die Dialto-Taste</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the calibration position, and press the Dialto button</source>
+        <translation>Drehen Sie das Drehrad des Dialto in die Kalibrierstellung und drücken Sie die Dialto-Taste</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the projector position, and press the Dialto button</source>
+        <translation>Drehen Sie das Drehrad des Dialto in die Projektorstellung und drücken Sie die Dialto-Taste</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the ambient position, and press the Dialto button</source>
+        <translation>Drehen Sie das Drehrad des Dialto in die Umgebungslichtstellung und drücken Sie die Dialto-Taste</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <comment>buttontext</comment>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoDeviceInfo</name>
+    <message>
+        <source>Instrument Information</source>
+        <translation>Geräteinformationen</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <comment>as separator &apos;Serial number: 1234&apos;</comment>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Spectral Module ID</source>
+        <translation>Kennung des Spektralmoduls</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Reflectance</source>
+        <translation>Remission</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>Ambient Light</source>
+        <translation>Umgebungslicht</translation>
+    </message>
+    <message>
+        <source>Reflectance Scan</source>
+        <translation>Remissionsscan</translation>
+    </message>
+    <message>
+        <source>Measurement Modes</source>
+        <translation>Messarten</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoEmission</name>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>Prepare Dialto for emission measurement</source>
+        <translation>Dialto für die Emissionsmessung vorbereiten</translation>
+    </message>
+    <message>
+        <source>Prepare emission measurement</source>
+        <translation>Emissionsmessung vorbereiten</translation>
+    </message>
+    <message>
+        <source>Wrong position</source>
+        <translation>Falsche Stellung</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the down position.</source>
+        <translation>Drehen Sie das Drehrad des Dialto in die untere Stellung.</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoMeasurements</name>
+    <message>
+        <source>Measurement Test</source>
+        <translation>Messtest</translation>
+    </message>
+    <message>
+        <source>Prepare Measurements</source>
+        <translation>Messungen vorbereiten</translation>
+    </message>
+    <message>
+        <source>Instrument Data</source>
+        <translation>Gerätedaten</translation>
+    </message>
+    <message>
+        <source>Dark measurement</source>
+        <translation>Dunkelmessung</translation>
+    </message>
+    <message>
+        <source>Check electronic noise</source>
+        <translation>Elektronisches Rauschen prüfen</translation>
+    </message>
+    <message>
+        <source>Bright measurement</source>
+        <translation>Hellmessung</translation>
+    </message>
+    <message>
+        <source>Reflectance drift</source>
+        <translation>Remissionsdrift</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoReflectance</name>
+    <message>
+        <source>Reflectance test</source>
+        <translation>Remissionstest</translation>
+    </message>
+    <message>
+        <source>Reflectance spot</source>
+        <translation>Remissionsmessfleck</translation>
+    </message>
+    <message>
+        <source>Measurement %1</source>
+        <translation>Messung %1</translation>
+    </message>
+    <message>
+        <source>Check measurement result</source>
+        <translation>Messergebnis prüfen</translation>
+    </message>
+    <message>
+        <source>Reflectance drift</source>
+        <translation>Remissionsdrift</translation>
+    </message>
+    <message>
+        <source>Reflectance scan</source>
+        <translation>Remissionsscan</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoSuite</name>
+    <message>
+        <source>Dialto Tests</source>
+        <translation>Dialto-Tests</translation>
+    </message>
+    <message>
+        <source>Dialto</source>
+        <translation>Dialto</translation>
+    </message>
+</context>
+<context>
     <name>EmissionDialog</name>
     <message>
         <source>Please place your Tavio instrument on the screen for emission measurements.</source>

@@ -116,6 +116,260 @@
     </message>
 </context>
 <context>
+    <name>Dialto</name>
+    <message>
+        <source>No error</source>
+        <translation>No error</translation>
+    </message>
+    <message>
+        <source>Instrument disconnected</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Button pressed</source>
+        <translation>Button pressed</translation>
+    </message>
+    <message>
+        <source>Button not pressed</source>
+        <translation>Button not pressed</translation>
+    </message>
+    <message>
+        <source>Button was pressed</source>
+        <translation>Button was pressed</translation>
+    </message>
+    <message>
+        <source>Substrate position</source>
+        <translation>Substrate position</translation>
+    </message>
+    <message>
+        <source>Calibration position</source>
+        <translation>Calibration position</translation>
+    </message>
+    <message>
+        <source>Projector position</source>
+        <translation>Projector position</translation>
+    </message>
+    <message>
+        <source>Ambient position</source>
+        <translation>Ambient position</translation>
+    </message>
+    <message>
+        <source>Unknown position</source>
+        <translation>Unknown position</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoButtonPosition</name>
+    <message>
+        <source>Button and Sensor Position Test</source>
+        <translation>Button and Sensor Position Test</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <comment>Name of &apos;measure button test&apos;</comment>
+        <translation>Button</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoCalibration</name>
+    <message>
+        <source>Reflectance calibration</source>
+        <translation>Reflectance calibration</translation>
+    </message>
+    <message>
+        <source>Emission calibration</source>
+        <translation>Emission calibration</translation>
+    </message>
+    <message>
+        <source>Ambient calibration</source>
+        <translation>Ambient calibration</translation>
+    </message>
+    <message>
+        <source>Calibration Test</source>
+        <translation>Calibration Test</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoDeviceDialog</name>
+    <message>
+        <source>Please press the Dialto button</source>
+        <translation>Please press the Dialto button</translation>
+    </message>
+    <message>
+        <source>Please release the Dialto button</source>
+        <translation>Please release the Dialto button</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the down position, and press the Dialto button</source>
+        <translation>Turn your Dialto dial to the down position, and press the Dialto button</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the calibration position, and press the Dialto button</source>
+        <translation>Turn your Dialto dial to the calibration position, and press the Dialto button</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the projector position, and press the Dialto button</source>
+        <translation>Turn your Dialto dial to the projector position, and press the Dialto button</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the ambient position, and press the Dialto button</source>
+        <translation>Turn your Dialto dial to the ambient position, and press the Dialto button</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <comment>buttontext</comment>
+        <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoDeviceInfo</name>
+    <message>
+        <source>Instrument Information</source>
+        <translation>Instrument Information</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <comment>as separator &apos;Serial number: 1234&apos;</comment>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Spectral Module ID</source>
+        <translation>Spectral Module ID</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Reflectance</source>
+        <translation>Reflectance</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>Ambient Light</source>
+        <translation>Ambient Light</translation>
+    </message>
+    <message>
+        <source>Reflectance Scan</source>
+        <translation>Reflectance Scan</translation>
+    </message>
+    <message>
+        <source>Measurement Modes</source>
+        <translation>Measurement Modes</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoEmission</name>
+    <message>
+        <source>Emission</source>
+        <translation>Emission</translation>
+    </message>
+    <message>
+        <source>Prepare Dialto for emission measurement</source>
+        <translation>Prepare Dialto for emission measurement</translation>
+    </message>
+    <message>
+        <source>Prepare emission measurement</source>
+        <translation>Prepare emission measurement</translation>
+    </message>
+    <message>
+        <source>Wrong position</source>
+        <translation>Wrong position</translation>
+    </message>
+    <message>
+        <source>Turn your Dialto dial to the down position.</source>
+        <translation>Turn your Dialto dial to the down position.</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoMeasurements</name>
+    <message>
+        <source>Measurement Test</source>
+        <translation>Measurement Test</translation>
+    </message>
+    <message>
+        <source>Prepare Measurements</source>
+        <translation>Prepare Measurements</translation>
+    </message>
+    <message>
+        <source>Instrument Data</source>
+        <translation>Instrument Data</translation>
+    </message>
+    <message>
+        <source>Dark measurement</source>
+        <translation>Dark measurement</translation>
+    </message>
+    <message>
+        <source>Check electronic noise</source>
+        <translation>Check electronic noise</translation>
+    </message>
+    <message>
+        <source>Bright measurement</source>
+        <translation>Bright measurement</translation>
+    </message>
+    <message>
+        <source>Reflectance drift</source>
+        <translation>Reflectance drift</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoReflectance</name>
+    <message>
+        <source>Reflectance test</source>
+        <translation>Reflectance test</translation>
+    </message>
+    <message>
+        <source>Reflectance spot</source>
+        <translation>Reflectance spot</translation>
+    </message>
+    <message>
+        <source>Measurement %1</source>
+        <translation>Measurement %1</translation>
+    </message>
+    <message>
+        <source>Check measurement result</source>
+        <translation>Check measurement result</translation>
+    </message>
+    <message>
+        <source>Reflectance drift</source>
+        <translation>Reflectance drift</translation>
+    </message>
+    <message>
+        <source>Reflectance scan</source>
+        <translation>Reflectance scan</translation>
+    </message>
+</context>
+<context>
+    <name>DialtoSuite</name>
+    <message>
+        <source>Dialto Tests</source>
+        <translation>Dialto Tests</translation>
+    </message>
+    <message>
+        <source>Dialto</source>
+        <translation>Dialto</translation>
+    </message>
+</context>
+<context>
     <name>EmissionDialog</name>
     <message>
         <source>Please place your Tavio instrument on the screen for emission measurements.</source>

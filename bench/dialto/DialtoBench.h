@@ -1,0 +1,79 @@
+#pragma once
+
+// The bench's Dialto instruments for tests and tools.
+//
+//   using namespace Kalvex::Bench;
+//   auto dialto = DialtoBench::Instance().Instrument("dialto");
+//   dialto->SetFault(DialtoFault::WrongDial, true);
+//   dialto->TurnTo(DialPosition::Projector);
+//   dialto->Click();
+//   DialtoBench::Instance().Operator().SetEnabled(true);
+//
+// Every Dialto on the virtual bus has one SimulatedDialto, created when the
+// bench first sees it; the revision "B" (or "black") makes a black edition.
+// Plugging and unplugging stay the bus's business; this follows them and
+// reports them as the library's attached and disconnected events.
+
+#include "SimulatedDialto.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Kalvex {
+namespace Bench {
+
+class BenchScheduler;
+class DialtoOperator;
+
+class DialtoBench : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DialtoBench& Instance();
+    ~DialtoBench() override;
+
+    std::shared_ptr<SimulatedDialto> Instrument(const QString& benchId) const;
+    std::vector<std::shared_ptr<SimulatedDialto>> Instruments() const;
+    // The instrument the library drives: the first Dialto present on the bus.
+    std::shared_ptr<SimulatedDialto> Connected() const;
+    bool IsPresent(const QString& benchId) const;
+
+    DialtoOperator& Operator();
+    BenchScheduler& Actions();
+
+    // Where events go (the stand-in library): the instrument's serial number and the event.
+    using EventSink = std::function<void(const QString& serial, int event)>;
+    void SetEventSink(EventSink sink);
+
+    // Pulls the instrument's cable (on the bench's action thread).
+    void PullCable(const QString& benchId);
+
+signals:
+    void InstrumentsChanged();
+
+private:
+    DialtoBench();
+    void Sync(bool report);
+    void Emit(const QString& serial, int event);
+
+    std::unique_ptr<BenchScheduler> actions;
+    std::unique_ptr<DialtoOperator> automaticOperator;
+    QMetaObject::Connection busConnection;
+
+    std::mutex syncMutex; //!< Serialises Sync.
+    mutable std::mutex mutex; //!< Guards instruments, order, present and sink.
+    std::map<QString, std::shared_ptr<SimulatedDialto>> instruments;
+    std::vector<QString> order;
+    std::map<QString, bool> present;
+    EventSink sink;
+};
+
+} // namespace Bench
+} // namespace Kalvex

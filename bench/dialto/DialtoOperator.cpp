@@ -1,0 +1,291 @@
+#include "DialtoOperator.h"
+
+#include "BenchScheduler.h"
+#include "Clock.h"
+#include "DialtoBench.h"
+#include "DialtoBenchLog.h"
+#include "ScreenProbe.h"
+#include "SimulatedDialto.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace Kalvex {
+namespace Bench {
+
+namespace {
+
+constexpr int kPressPrompt = 1;
+constexpr int kReleasePrompt = 2;
+constexpr int kFirstTurnPrompt = 3;
+constexpr int kLastTurnPrompt = 6;
+
+// The prompt number of the visible position dialog, and the dialog; 0 for none.
+int VisiblePrompt(QObject** dialog)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto* label = window->findChild<QLabel*>("dialtoMessage"); label && label->isVisible()) {
+            // The dialog itself, whichever window it was found through.
+            *dialog = label->window();
+            return label->property("message").toInt();
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace {
+bool Wanted(const char* variable)
+{
+    const QByteArray wish = qgetenv(variable).trimmed().toLower();
+    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+}
+} // namespace
+
+DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : scheduler(scheduler)
+{
+    retries = Wanted(RetriesVariable);
+    RegisterHands(this);
+}
+
+DialtoOperator::~DialtoOperator()
+{
+    UnregisterHands(this);
+}
+
+bool DialtoOperator::WantedByEnvironment()
+{
+    return Wanted(EnvironmentVariable);
+}
+
+QStringList DialtoOperator::ScreenTargets() const
+{
+    return {QStringLiteral("DialtoEmissionMeasureTarget.png")};
+}
+
+void DialtoOperator::SetEnabled(bool on)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (enabled == on)
+            return;
+        enabled = on;
+        settled.wakeAll();
+    }
+    qCInfo(lcDialtoBench) << "automatic operator" << (on ? "on" : "off");
+    HandsChanged();
+    emit EnabledChanged(on);
+}
+
+bool DialtoOperator::Enabled() const
+{
+    QMutexLocker lock(&mutex);
+    return enabled;
+}
+
+void DialtoOperator::SetRetries(bool on)
+{
+    QMutexLocker lock(&mutex);
+    retries = on;
+}
+
+bool DialtoOperator::Retries() const
+{
+    QMutexLocker lock(&mutex);
+    return retries;
+}
+
+void DialtoOperator::SetReactionTime(qint64 clockMs)
+{
+    QMutexLocker lock(&mutex);
+    reactionMs = qMax<qint64>(0, clockMs);
+}
+
+qint64 DialtoOperator::ReactionTime() const
+{
+    QMutexLocker lock(&mutex);
+    return reactionMs;
+}
+
+QString DialtoOperator::LastAction() const
+{
+    QMutexLocker lock(&mutex);
+    return lastAction;
+}
+
+void DialtoOperator::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instrument)
+{
+    {
+        QMutexLocker lock(&mutex);
+        dialto = instrument;
+    }
+    ScheduleLook(true);
+}
+
+void DialtoOperator::ProgramLooked()
+{
+    ScheduleLook(true);
+}
+
+void DialtoOperator::ScheduleLook(bool fresh)
+{
+    qint64 delay = 0;
+    {
+        QMutexLocker lock(&mutex);
+        if (!enabled || dialto.expired())
+            return;
+        if (fresh) {
+            // Whatever the program did now is worth a few looks of its own.
+            looksLeft = MaxLooks;
+            delay = reactionMs;
+        } else {
+            if (pendingLooks > 0)
+                return;
+            // Looking again once the screen had time to change, however
+            // fast the clock runs.
+            delay = Clock::AtLeastReal(reactionMs, LookAgainRealMs);
+        }
+        ++pendingLooks;
+        ++busy;
+    }
+    scheduler.Schedule(delay, [this] {
+        // The prompt is on the screen: read it there.
+        ScreenProbe::OnGuiThread([this] { Look(); });
+    });
+}
+
+void DialtoOperator::Look()
+{
+    QObject* dialog = nullptr;
+    const int prompt = VisiblePrompt(&dialog);
+    std::shared_ptr<SimulatedDialto> instrument;
+    enum { Nothing, Again, Act } what = Nothing;
+    {
+        QMutexLocker lock(&mutex);
+        --pendingLooks;
+        --looksLeft;
+        instrument = dialto.lock();
+        if (dialog != lastDialog.data()) {
+            lastDialog = dialog;
+            lastPrompt = 0;
+        }
+        if (enabled && instrument && dialog) {
+            if (prompt != 0 && prompt != lastPrompt) {
+                lastPrompt = prompt;
+                what = Act;
+            } else if (looksLeft > 0 && pendingLooks == 0) {
+                // Done already, or the program has not shown its next prompt yet.
+                what = Again;
+            }
+        }
+    }
+    if (what == Again) {
+        ScheduleLook(false);
+    } else if (what == Act) {
+        if (prompt == kPressPrompt) {
+            Schedule(0, "holds the Dialto button", [instrument] { instrument->Hold(); });
+        } else if (prompt == kReleasePrompt) {
+            Schedule(0, "releases the Dialto button", [instrument] { instrument->Release(); });
+        } else if (prompt >= kFirstTurnPrompt && prompt <= kLastTurnPrompt) {
+            const auto target = DialPosition(prompt - kFirstTurnPrompt);
+            Schedule(0, "turns the dial to " + SimulatedDialto::PositionName(target),
+                     [instrument, target] { instrument->TurnTo(target); });
+            // A person presses only while the prompt still asks for it.
+            QPointer<QObject> shown(dialog);
+            Schedule(ReactionTime() / 2, "presses the Dialto button", [this, instrument, shown, prompt] {
+                {
+                    QMutexLocker lock(&mutex);
+                    ++busy;
+                }
+                ScreenProbe::OnGuiThread([this, instrument, shown, prompt] {
+                    QObject* now = nullptr;
+                    if (shown && VisiblePrompt(&now) == prompt && now == shown.data())
+                        instrument->Click();
+                    Done();
+                });
+            });
+        }
+    }
+    Done();
+}
+
+void DialtoOperator::TargetSeen(const QPoint& global)
+{
+    std::shared_ptr<SimulatedDialto> instrument = DialtoBench::Instance().Connected();
+    if (!instrument || !Enabled())
+        return;
+    // The responder clicks right after this: the hands are there first.
+    const QString description = "hangs the Dialto on the screen with the dial down";
+    qCDebug(lcDialtoBench) << "operator" << description;
+    instrument->TurnTo(DialPosition::Substrate);
+    instrument->HangOnScreen(global);
+    {
+        QMutexLocker lock(&mutex);
+        lastAction = description;
+    }
+    emit Acted(description);
+}
+
+void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::function<void()> action)
+{
+    {
+        QMutexLocker lock(&mutex);
+        ++busy;
+    }
+    scheduler.Schedule(delayMs, [this, description, action = std::move(action)] {
+        if (Enabled()) {
+            qCDebug(lcDialtoBench) << "operator" << description;
+            action();
+            {
+                QMutexLocker lock(&mutex);
+                lastAction = description;
+            }
+            emit Acted(description);
+        }
+        Done();
+    });
+}
+
+void DialtoOperator::Done()
+{
+    bool nowSettled = false;
+    {
+        QMutexLocker lock(&mutex);
+        nowSettled = --busy == 0;
+        if (nowSettled)
+            settled.wakeAll();
+    }
+    if (nowSettled) {
+        HandsChanged();
+        emit BecameSettled();
+    }
+}
+
+bool DialtoOperator::Settled() const
+{
+    QMutexLocker lock(&mutex);
+    return !enabled || busy == 0;
+}
+
+bool DialtoOperator::WaitUntilSettled(qint64 maxMs)
+{
+    const qint64 deadline = Clock::Milliseconds() + maxMs;
+    QMutexLocker lock(&mutex);
+    while (enabled && busy > 0) {
+        const qint64 left = deadline - Clock::Milliseconds();
+        if (left <= 0)
+            return false;
+        Clock::Wait(settled, mutex, left);
+    }
+    return true;
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,181 @@
+// The simulated Dialto as Kalvex sees it through the Dialto library's
+// binding: button states in both press modes, events with the instrument's
+// identity, what calibrations and measurements need, the raw service calls
+// and the cable.
+
+#include "Clock.h"
+#include "DialtoBench.h"
+#include "DialtoLibrary.h"
+#include "VirtualBus.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+
+using namespace Kalvex::Bench;
+using Ombrix::DeviceDriver::Dialto::DialtoLibrary;
+
+namespace {
+
+struct Events
+{
+    std::mutex mutex;
+    QStringList seen; // "event:identity"
+
+    static void DIALTO_CALL Handler(int event, const char* identity, void* context)
+    {
+        auto* self = static_cast<Events*>(context);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->seen << QString("%1:%2").arg(event).arg(identity);
+    }
+    int Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(seen.size());
+    }
+};
+
+} // namespace
+
+class DialtoBenchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Kalvex::Clock::SetSpeed(200);
+        dialto = DialtoBench::Instance().Instrument("dialto");
+        QVERIFY(dialto);
+    }
+
+    void init()
+    {
+        VirtualBus::Instance().Plug("dialto");
+        for (DialtoFault fault : SimulatedDialto::AllFaults())
+            dialto->SetFault(fault, false);
+        dialto->Release();
+        dialto->TurnTo(DialPosition::Calibration);
+        library().SetOption("Reset", "All");
+        library().GetButtonState();
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QString>("hands");
+        QTest::addColumn<QList<int>>("states");
+        QTest::newRow("held") << true << "hold" << QList<int>{1000, 1000};
+        QTest::newRow("click, advanced") << true << "click" << QList<int>{1002, 1001};
+        QTest::newRow("click, normal") << false << "click" << QList<int>{1000, 1001};
+        QTest::newRow("up") << false << "" << QList<int>{1001, 1001};
+        QTest::newRow("stuck") << true << "stuck" << QList<int>{1000, 1000};
+    }
+    void buttonStates()
+    {
+        QFETCH(bool, advanced);
+        QFETCH(QString, hands);
+        QFETCH(QList<int>, states);
+        QCOMPARE(library().SetOption("UseAdvancedButtonPressMode", advanced ? "yes" : "no"), 0);
+        if (hands == "hold")
+            dialto->Hold();
+        else if (hands == "click")
+            dialto->Click();
+        else if (hands == "stuck")
+            dialto->SetFault(DialtoFault::StuckButton, true);
+        for (int state : states)
+            QCOMPARE(library().GetButtonState(), state);
+        dialto->Release();
+    }
+
+    void eventsCarryTheSerialNumber()
+    {
+        Events events;
+        QCOMPARE(library().RegisterEventHandler(&Events::Handler, &events), 0);
+        dialto->TurnTo(DialPosition::Ambient); // two positions on
+        dialto->Click();
+        QTRY_COMPARE_WITH_TIMEOUT(events.Count(), 4, 5000);
+        const QString serial = dialto->Serial();
+        QCOMPARE(events.seen, (QStringList{"2:" + serial, "2:" + serial, "1:" + serial, "1:" + serial}));
+        QCOMPARE(library().GetDialPosition(), 2003);
+        dialto->SetFault(DialtoFault::WrongDial, true);
+        QCOMPARE(library().GetDialPosition(), 2000);
+        QCOMPARE(library().ReleaseEventHandler(0), 0);
+        dialto->Click();
+        QTest::qWait(100);
+        QCOMPARE(events.Count(), 4);
+    }
+
+    void calibrationNeedsModeAndTile()
+    {
+        QCOMPARE(library().Calibrate(), int(DIALTO_ERR_NO_MEASUREMODE));
+        QCOMPARE(library().SetOption("MeasurementMode", "SingleReflectance"), 0);
+        dialto->TurnTo(DialPosition::Projector);
+        QCOMPARE(library().Calibrate(), int(DIALTO_ERR_NO_SUBSTRATE_WHITE));
+        QCOMPARE(library().GetOption("LastErrorText"), QString("the dial is not on the calibration position"));
+        dialto->TurnTo(DialPosition::Calibration);
+        QCOMPARE(library().Calibrate(), 0);
+        // On the dial's own tile only when the position is ignored.
+        QCOMPARE(library().TriggerMeasurement(), int(DIALTO_ERR_WRONG_SENSOR_POSITION));
+        QCOMPARE(library().SetOption("IgnoreSensorPosition", "yes"), 0);
+        QCOMPARE(library().TriggerMeasurement(), 0);
+        float lab[3] = {};
+        QCOMPARE(library().GetResult(lab, 0), 0);
+        QVERIFY(lab[0] > 94 && lab[0] < 95.5);
+    }
+
+    void countedScan()
+    {
+        library().SetOption("MeasurementMode", "SingleReflectance");
+        library().Calibrate();
+        library().SetOption("MeasurementMode", "ScanningReflectance");
+        library().SetOption("IgnoreSensorPosition", "yes");
+        library().SetOption("MeasurementCountedScanCount", "300");
+        QCOMPARE(library().TriggerMeasurement(), 0);
+        QCOMPARE(library().GetSampleCount(), 300);
+        dialto->SetFault(DialtoFault::ShortScan, true);
+        QCOMPARE(library().TriggerMeasurement(), 0);
+        QCOMPARE(library().GetSampleCount(), 299);
+    }
+
+    void rawScansNeedRawAccess()
+    {
+        std::vector<int32_t> data(2 * DIALTO_RAW_SCAN_VALUES);
+        int32_t* buffers[2] = {data.data(), data.data() + DIALTO_RAW_SCAN_VALUES};
+        int32_t delivered = 2;
+        DialtoRawScanBlock scans{};
+        scans.ticks = 4000;
+        scans.scansAsked = 2;
+        scans.scanCount = &delivered;
+        scans.buffers = buffers;
+        QCOMPARE(library().Private(DIALTO_PRIVATE_RAW_SCANS, &scans), int(DIALTO_ERR_NOT_READY));
+        DialtoRawAccessBlock on{0, 1};
+        QCOMPARE(library().Private(DIALTO_PRIVATE_RAW_ACCESS, &on), 0);
+        QCOMPARE(library().Private(DIALTO_PRIVATE_RAW_SCANS, &scans), 0);
+        QCOMPARE(delivered, 2);
+        QVERIFY(data[136] > 0);
+        DialtoRawAccessBlock off{0, 0};
+        library().Private(DIALTO_PRIVATE_RAW_ACCESS, &off);
+    }
+
+    void cableComesOutAtTheNextStep()
+    {
+        dialto->SetFault(DialtoFault::Disconnect, true);
+        QCOMPARE(library().GetConnectionStatus(), 0);
+        library().SetOption("MeasurementMode", "SingleEmission");
+        QCOMPARE(library().Calibrate(), int(DIALTO_ERR_NOT_CONNECTED));
+        QTRY_COMPARE_WITH_TIMEOUT(library().GetConnectionStatus(), int(DIALTO_ERR_NOT_CONNECTED), 5000);
+        QCOMPARE(library().GetButtonState(), int(DIALTO_ERR_NOT_CONNECTED));
+        QVERIFY(!dialto->HasFault(DialtoFault::Disconnect)); // once
+        VirtualBus::Instance().Plug("dialto");
+        QCOMPARE(library().GetConnectionStatus(), 0);
+    }
+
+private:
+    static DialtoLibrary& library() { return DialtoLibrary::Instance(); }
+    std::shared_ptr<SimulatedDialto> dialto;
+};
+
+QTEST_MAIN(DialtoBenchTest)
+#include "tst_dialto_bench.moc"

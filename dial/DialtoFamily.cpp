@@ -1,0 +1,28 @@
+// Makes the Dialto known to the test engine.
+
+#include "DialtoLibrary.h"
+#include "DialtoSuite.h"
+#include "InstrumentFamilies.h"
+
+#include <memory>
+
+namespace {
+
+using Ombrix::DeviceDriver::Dialto::DialtoLibrary;
+
+Kalvex::FamilyModule DialtoModule()
+{
+    Kalvex::FamilyModule module;
+    module.connectedDevicePaths = DialtoConnectedDevicePaths;
+    module.createSuite = [](QObject* mainWindow, const QString& path) {
+        return std::make_shared<DialtoSuite>(mainWindow, path);
+    };
+    module.libraryVersion = [] { return DialtoLibrary::Instance().GetOption("SDKVersion"); };
+    // A run leaves the library with its options at their defaults.
+    module.onRunDestroyed = [] { DialtoLibrary::Instance().SetOption("Reset", "All"); };
+    return module;
+}
+
+const Kalvex::FamilyRegistration registration(Kalvex::Family::Dialto, DialtoModule());
+
+} // namespace

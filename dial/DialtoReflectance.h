@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DialtoSingleTest.h"
+
+#include <vector>
+
+// "Reflectance test": the same spot measured Measurements times in single
+// reflectance mode, its lightness and repeatability checked, then one
+// counted scan in scanning mode.
+class DialtoReflectance : public DialtoSingleTest
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Measurements = 20;
+    static constexpr double MinLightness = 30.0;   // exclusive
+    static constexpr double MaxDeviation = 0.1;    // exclusive
+    static constexpr int ScanSamples = 300;
+
+    explicit DialtoReflectance(TestSuite* suite);
+
+    bool CanRepeat() override { return false; }
+    void BuildSteps() override;
+    void Cleanup() override;
+
+    using Lab = std::vector<double>;
+    // The judgements on given colours; developerText gets what the step logs.
+    static bool ResultsUsable(const std::vector<Lab>& colours);
+    static bool DriftSmall(const std::vector<Lab>& colours, QString* developerText);
+    // The deviations in the order L, a, b against the limit; stops at the
+    // first that is not below it.
+    static bool DeviationsSmall(const std::vector<double>& deviations, QString* developerText);
+
+private:
+    bool Spot();
+    bool Measure();
+    bool CheckResult();
+    bool Drift();
+    bool Scan();
+
+    std::vector<Lab> colours;
+};
