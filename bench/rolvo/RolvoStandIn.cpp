@@ -77,7 +77,9 @@ ROLVO_Result RolvoStandIn::GetOption(const char* device, const char* key, char* 
         else if (name == "VersionRevision")
             value = std::to_string(VersionRevision);
         else if (name == "VersionBuild")
-            value = std::to_string(VersionBuild);
+            // Marked, as every stand-in's version is, so that a report never
+            // passes the bench off as the maker's library.
+            value = std::to_string(VersionBuild) + " (virtual bench)";
         else
             return Finish("ROLVO_GetOption", RolvoOutcome::Failure(ROLVO_ERR_UNKNOWN_OPTION,
                                                                   QString("Unknown option '%1'").arg(key)));

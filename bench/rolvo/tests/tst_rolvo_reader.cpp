@@ -44,7 +44,7 @@ private slots:
     void sessionAndOptions()
     {
         RolvoLibrary& rolvo = RolvoLibrary::Instance();
-        QCOMPARE(Ombrix::DeviceDriver::Rolvo::RolvoLibraryVersion(), QString("3.2.0.41"));
+        QCOMPARE(Ombrix::DeviceDriver::Rolvo::RolvoLibraryVersion(), QString("3.2.0.41 (virtual bench)"));
         ROLVO_Result code = ROLVO_OK;
         RolvoOption(QString::fromUtf8(path), "SerialNumber", &code);
         QCOMPARE(code, ROLVO_Result(ROLVO_ERR_DEVICE_NOT_OPEN));
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(Ombrix::DeviceDriver::Rolvo::RolvoLastError().startsWith("library not found: NoSuchRolvoLibrary"));
         QCOMPARE(Ombrix::DeviceDriver::Rolvo::RolvoLibraryVersion(), QString());
         RolvoLibrary::ReloadForTesting("Ulo_Rolvo");
-        QCOMPARE(Ombrix::DeviceDriver::Rolvo::RolvoLibraryVersion(), QString("3.2.0.41"));
+        QCOMPARE(Ombrix::DeviceDriver::Rolvo::RolvoLibraryVersion(), QString("3.2.0.41 (virtual bench)"));
     }
 
 private:
