@@ -203,6 +203,25 @@ std::optional<QPoint> ScreenProbe::FindTarget(const QStringList& pictures)
                                                "the search for a target");
 }
 
+QLabel* ScreenProbe::PictureAt(const QPoint& global, QString* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const QString picture = label->property("picture").toString();
+            if (picture.isEmpty() || !label->isVisible())
+                continue;
+            if (QRect(label->mapToGlobal(QPoint(0, 0)), label->size()).contains(global)) {
+                if (name)
+                    *name = picture;
+                return label;
+            }
+        }
+    }
+    return nullptr;
+}
+
 QPoint ScreenProbe::WhereToHang(const QStringList& pictures)
 {
     return AskGuiThread<QPoint>([pictures] {

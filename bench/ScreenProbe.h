@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace Kalvex {
 namespace Bench {
 
@@ -54,6 +56,9 @@ public:
     // "Images/", as the program loads them) in a visible window, the front
     // (modal) one first. A person looks for that picture on the screen.
     static std::optional<QPoint> FindTarget(const QStringList& pictures);
+    // GUI thread: the shown picture (a label naming it in its "picture"
+    // property) that covers a global point, and its name; null for none.
+    static QLabel* PictureAt(const QPoint& global, QString* name);
 
     // Where a person hangs an instrument told to put it on the screen: on the
     // target the program shows, else in the middle of the program's front

@@ -3,6 +3,7 @@
 // after the spectrophotometer library has been reset.
 
 #include "GantroSuite.h"
+#include "GantroSuiteWhiteTransfer.h"
 #include "InstrumentFamilies.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
@@ -24,5 +25,13 @@ Kalvex::FamilyModule GantroModule()
 }
 
 const Kalvex::FamilyRegistration registration(Kalvex::Family::Gantro, GantroModule());
+
+const bool whiteTransferRegistered = [] {
+    Kalvex::InstrumentFamilies::RegisterServiceSuite(
+        "StartGantroWhiteTransfer", [](QObject* mainWindow, const QString& path) {
+            return std::make_shared<GantroSuiteWhiteTransfer>(mainWindow, path);
+        });
+    return true;
+}();
 
 } // namespace

@@ -58,6 +58,23 @@ QString GantroBench::MountedTavio(const QString& tableId) const
     return found == mounted.end() ? QString() : found->second;
 }
 
+std::shared_ptr<SimulatedGantro> GantroBench::TableBeside(const QString& tavioId) const
+{
+    std::shared_ptr<SimulatedGantro> first;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const QString& id : order) {
+        const auto table = tables.at(id);
+        if (!table->IsPresent())
+            continue;
+        const auto carried = lastCarried.find(id);
+        if (carried != lastCarried.end() && carried->second == tavioId)
+            return table;
+        if (!first)
+            first = table;
+    }
+    return first;
+}
+
 QString GantroBench::TavioToMount(const QString& tableId) const
 {
     if (!MountedTavio(tableId).isEmpty())
@@ -119,7 +136,8 @@ const std::vector<GantroFault>& GantroBench::AllFaults()
 {
     static const std::vector<GantroFault> all{GantroFault::ObjectOnTable, GantroFault::TavioMisaligned,
                                               GantroFault::DirtyWhiteTile, GantroFault::PositionError,
-                                              GantroFault::CalibrationFails, GantroFault::PositionUnread};
+                                              GantroFault::CalibrationFails, GantroFault::PositionUnread,
+                                              GantroFault::DarkWhiteReference};
     return all;
 }
 
@@ -132,6 +150,7 @@ QString GantroBench::FaultName(GantroFault fault)
     case GantroFault::PositionError: return QStringLiteral("position error");
     case GantroFault::CalibrationFails: return QStringLiteral("calibration fails");
     case GantroFault::PositionUnread: return QStringLiteral("position not read back");
+    case GantroFault::DarkWhiteReference: return QStringLiteral("white reference too dark");
     }
     return QString();
 }

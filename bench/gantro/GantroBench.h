@@ -49,6 +49,10 @@ public:
     // it, else the first Tavio or Vistro on the bench that sits on no
     // table; empty when the table carries one or there is none.
     QString TavioToMount(const QString& tableId) const;
+    // The table whose white reference a person puts this Tavio on: the
+    // present table it was last taken off, else the first present table;
+    // null when no table is present.
+    std::shared_ptr<SimulatedGantro> TableBeside(const QString& tavioId) const;
     // Puts that Tavio on the table or takes the mounted one off (through
     // the bus); false when there is nothing to do.
     bool MountTavio(const QString& tableId);

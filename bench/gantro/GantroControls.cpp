@@ -30,6 +30,9 @@ QString FaultHelp(GantroFault fault)
         return GantroControls::tr("The next calibration misses the white tile (54).");
     case GantroFault::PositionUnread:
         return GantroControls::tr("Position reads answer success but fill nothing in.");
+    case GantroFault::DarkWhiteReference:
+        return GantroControls::tr("The white reference has darkened to L* 45: a white transfer refuses it, "
+                                  "calibrations against the stored white base answer 2005.");
     }
     return QString();
 }
@@ -48,6 +51,9 @@ QString Describe(const SimulatedGantro& table)
         parts << GantroControls::tr("no mains power");
     if (table.GetPosition(&x, &y, &ignored) == ULO_OK)
         parts << GantroControls::tr("carriage at (%1, %2)").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1);
+    const QString base = table.WhiteBase().empty() ? GantroControls::tr("factory white base")
+                                                   : GantroControls::tr("transferred white base");
+    parts << GantroControls::tr("%1 L* %2").arg(base).arg(table.WhiteBaseLightness(), 0, 'f', 2);
     return parts.join(QStringLiteral(", "));
 }
 

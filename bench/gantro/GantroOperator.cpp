@@ -1,6 +1,8 @@
 #include "GantroOperator.h"
 
 #include "GantroBench.h"
+#include "ScreenProbe.h"
+#include "VirtualBus.h"
 
 namespace Kalvex {
 namespace Bench {
@@ -36,6 +38,43 @@ void GantroOperator::ProgramListens()
             React([this] { MountWhereMissing(); });
             return;
         }
+    }
+}
+
+QStringList GantroOperator::ScreenTargets() const
+{
+    return {StandalonePicture, QStringLiteral("Gantro2UloRevA.png"), QStringLiteral("Gantro2UloRevE.png")};
+}
+
+void GantroOperator::TargetSeen(const QPoint& global)
+{
+    QString picture;
+    if (!Enabled() || !ScreenProbe::PictureAt(global, &picture))
+        return;
+    if (picture == QLatin1String(StandalonePicture))
+        React([this] { TakeTaviosOff(); });
+    else if (picture.startsWith(QLatin1String("Gantro2Ulo")))
+        React([this] { PutTaviosBack(); });
+}
+
+void GantroOperator::TakeTaviosOff()
+{
+    for (const auto& table : GantroBench::Instance().Tables()) {
+        const QString tavio = GantroBench::Instance().MountedTavio(table->Id());
+        if (!tavio.isEmpty() && GantroBench::Instance().UnmountTavio(table->Id()))
+            emit Acted(QStringLiteral("took %1 off %2 and plugged it in on its own").arg(tavio, table->Id()));
+    }
+}
+
+void GantroOperator::PutTaviosBack()
+{
+    // A Tavio goes back on the table it came from, never on another one.
+    for (const auto& table : GantroBench::Instance().Tables()) {
+        const QString tavio = GantroBench::Instance().TavioToMount(table->Id());
+        if (tavio.isEmpty() || !table->IsPresent() || GantroBench::Instance().TableBeside(tavio) != table)
+            continue;
+        if (VirtualBus::Instance().Mount(tavio, table->Id()))
+            emit Acted(QStringLiteral("put %1 back on %2").arg(tavio, table->Id()));
     }
 }
 

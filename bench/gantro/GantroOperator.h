@@ -9,11 +9,17 @@ namespace Kalvex {
 namespace Bench {
 
 // The automatic operator's hands at the Gantro tables. While enabled they
-// follow what the program does through the library: when the program
-// listens for device events while a table it opened carries no Tavio (the
-// suite's request to mount one), they mount the Tavio a person would take,
-// a reaction time later. Clicking the program's dialogs is the prompt
-// responder's; it waits until these hands are settled.
+// follow what the program does, a reaction time later:
+// - it listens for device events while a table it opened carries no Tavio
+//   (the suite's request to mount one): they mount the Tavio a person would
+//   take;
+// - its dialog shows the Tavio connected straight to the computer
+//   ("GantroW1.jpg"): they take the Tavio off its table and plug it in on
+//   its own;
+// - its dialog shows a Tavio going into a Gantro ("Gantro2UloRev?.png"):
+//   they put the Tavio lying beside a table back on it.
+// Clicking the program's dialogs is the prompt responder's; it waits until
+// these hands are settled.
 class GantroOperator : public QObject, public ReactingHands
 {
     Q_OBJECT
@@ -27,6 +33,11 @@ public:
     // an event handler.
     void ProgramListens();
 
+    // The pictures these hands act on.
+    static constexpr const char* StandalonePicture = "GantroW1.jpg";
+    QStringList ScreenTargets() const override;
+    void TargetSeen(const QPoint& global) override;
+
 signals:
     // What the hands did (their thread).
     void Acted(const QString& description);
@@ -34,6 +45,8 @@ signals:
 private:
     GantroOperator();
     void MountWhereMissing();
+    void TakeTaviosOff();
+    void PutTaviosBack();
 };
 
 } // namespace Bench

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvex {
@@ -41,6 +42,21 @@ const std::map<int, QString>& InternalParameters()
         {3102, "40"},   {30002, "60871"}, {44351, "1500"}, {44352, "1"}, {44353, "0.0"}, {44354, "0.80"},
     };
     return parameters;
+}
+
+
+// CIELab lightness of a white base: the spectra are flat reflectors tilted
+// about the middle of the range, so their mean is the luminance factor.
+// The factory's white base matches the clean white reference.
+double BaseLightness(const std::vector<float>& base)
+{
+    if (base.empty())
+        return SimulatedGantro::WhiteReferenceL;
+    double sum = 0;
+    for (float value : base)
+        sum += value;
+    const double y = sum / double(base.size());
+    return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
 }
 
 } // namespace
@@ -424,8 +440,10 @@ ULO_Result SimulatedGantro::Calibrate(QString* error)
                      .arg(position.y, 0, 'f', 1);
         return ULO_ERR_NOT_ON_WHITE_TILE;
     }
-    if (faults[GantroFault::DirtyWhiteTile]) {
-        *error = QStringLiteral("White tile dE 1.35 above 0.80");
+    // The table calibrates against its stored white base: a dirty tile, a
+    // darkened one or a white base measured elsewhere all show here.
+    if (const double deltaE = WhiteTileDeltaELocked(); deltaE > WhiteTileLimitDeltaE) {
+        *error = QStringLiteral("White tile dE %1 above %2").arg(deltaE, 0, 'f', 2).arg(WhiteTileLimitDeltaE, 0, 'f', 2);
         return ULO_ERR_TABLE_WHITE_TILE_DIRTY;
     }
     return ULO_OK;
@@ -462,11 +480,7 @@ bool SimulatedGantro::GetOption(const QString& key, QString& value) const
     case 44427: value = QString::number(relativeHomeMoves); return true;
     case 44428: value = QString::number(relativeMoves); return true;
     case 44429: value = QString::number(qRound64(relativeDistance)); return true;
-    case 44355: {
-        const auto dirty = faults.find(GantroFault::DirtyWhiteTile);
-        value = dirty != faults.end() && dirty->second ? "1.35" : "0.12";
-        return true;
-    }
+    case 44355: value = QString::number(WhiteTileDeltaELocked(), 'f', 2); return true;
     default: break;
     }
     const auto& parameters = InternalParameters();
@@ -497,17 +511,60 @@ ULO_Result SimulatedGantro::SetOption(const QString& key, const QString& value, 
     return ULO_OK;
 }
 
-void SimulatedGantro::StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970)
+ULO_Result SimulatedGantro::StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970,
+                                           QString* error)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    if (const ULO_Result usable = Usable(error); usable != ULO_OK)
+        return usable;
     whiteBase = values;
     lastWhiteTransfer = secondsSince1970;
+    return ULO_OK;
 }
 
 std::vector<float> SimulatedGantro::WhiteBase() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return whiteBase;
+}
+
+void SimulatedGantro::RestoreFactoryWhiteBase()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    whiteBase.clear();
+    lastWhiteTransfer = 0;
+}
+
+double SimulatedGantro::WhiteBaseLightness() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return BaseLightness(whiteBase);
+}
+
+double SimulatedGantro::WhiteReferenceLightness() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto dark = faults.find(GantroFault::DarkWhiteReference);
+    return dark != faults.end() && dark->second ? DarkWhiteReferenceL : WhiteReferenceL;
+}
+
+double SimulatedGantro::WhiteTileDeltaE() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return WhiteTileDeltaELocked();
+}
+
+double SimulatedGantro::WhiteTileDeltaELocked() const
+{
+    const auto fault = [this](GantroFault f) {
+        const auto found = faults.find(f);
+        return found != faults.end() && found->second;
+    };
+    if (fault(GantroFault::DirtyWhiteTile))
+        return 1.35;
+    const double reference = fault(GantroFault::DarkWhiteReference) ? DarkWhiteReferenceL : WhiteReferenceL;
+    // Even a fresh white base leaves a trace of difference.
+    return std::max(0.12, std::abs(reference - BaseLightness(whiteBase)));
 }
 
 } // namespace Bench

@@ -21,6 +21,7 @@ enum class GantroFault {
     PositionError,     // the carriage misses one target by more than a millimetre
     CalibrationFails,  // the n-th calibration (counted from the switch) misses the white tile (54)
     PositionUnread,    // position reads answer success but fill nothing in
+    DarkWhiteReference, // the white reference has darkened to L* 45 (the white transfer refuses it)
 };
 
 // Where a table point lies, in millimetres.
@@ -50,6 +51,14 @@ public:
     static constexpr TablePoint WhiteTile{110.2f, 120.0f};
     // How far from the tile's centre a calibration still sees only white.
     static constexpr float WhiteTileRadius = 2.0f;
+    // The white reference (the tile on the height wheel the carriage
+    // calibrates on, and the Tavio measures in a white transfer): its CIELab
+    // D50 lightness, clean and darkened, and the factory's white base.
+    static constexpr double WhiteReferenceL = 93.5;
+    static constexpr double DarkWhiteReferenceL = 45.0;
+    // A calibration fails (2005) when the tile differs from the stored
+    // white base by more than this.
+    static constexpr double WhiteTileLimitDeltaE = 0.8;
     // The carriage's ordinary error per axis, and the error of PositionError.
     static constexpr float MechanicalError = 0.3f;
     static constexpr float FaultyError = 1.4f;
@@ -110,15 +119,26 @@ public:
     bool GetOption(const QString& key, QString& value) const;
     ULO_Result SetOption(const QString& key, const QString& value, QString* error);
 
-    // The white base the white transfer stores on the table.
-    void StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970);
+    // The white base the white transfer stores on the table (reflectance
+    // factors, as the Tavio measured them); empty: the factory's.
+    // The table must be present and open.
+    ULO_Result StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970, QString* error);
     std::vector<float> WhiteBase() const;
+    // Back to the white base the table left the factory with.
+    void RestoreFactoryWhiteBase();
+    // Lightness of the stored white base and of the white reference now.
+    double WhiteBaseLightness() const;
+    double WhiteReferenceLightness() const;
+    // How far the white reference lies from the stored white base, as the
+    // table's calibration judges it (dirt included).
+    double WhiteTileDeltaE() const;
 
     // The duration in clock milliseconds of a move over distance mm.
     static qint64 TravelMs(float distance, int speed);
 
 private:
     ULO_Result Usable(QString* error) const;
+    double WhiteTileDeltaELocked() const;
     // Moves the carriage (on the clock) and counts it; the table's lock is
     // not held while it travels.
     ULO_Result Travel(TablePoint target, int speed, bool relative, QString* error);

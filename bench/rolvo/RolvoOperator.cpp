@@ -4,36 +4,10 @@
 #include "Clock.h"
 #include "InstrumentActions.h"
 #include "RolvoBench.h"
-
-#include <QApplication>
-#include <QWidget>
-
+#include "ScreenProbe.h"
 
 namespace Kalvex {
 namespace Bench {
-
-namespace {
-
-// The shown picture, with its name, that covers this global point.
-QLabel* PictureAt(const QPoint& global, QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        for (QLabel* label : window->findChildren<QLabel*>()) {
-            const QString picture = label->property("picture").toString();
-            if (picture.isEmpty() || !label->isVisible())
-                continue;
-            if (QRect(label->mapToGlobal(QPoint(0, 0)), label->size()).contains(global)) {
-                name = picture;
-                return label;
-            }
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 RolvoHands& RolvoHands::Instance()
 {
@@ -56,7 +30,7 @@ QStringList RolvoHands::ScreenTargets() const
 void RolvoHands::TargetSeen(const QPoint& global)
 {
     QString picture;
-    QLabel* label = PictureAt(global, picture);
+    QLabel* label = ScreenProbe::PictureAt(global, &picture);
     if (!Enabled() || !label || (followed == label && followedPicture == picture))
         return;
     followed = label;

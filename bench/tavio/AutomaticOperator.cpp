@@ -2,6 +2,7 @@
 
 #include "BenchScheduler.h"
 #include "Clock.h"
+#include "GantroBench.h"
 #include "SimulatedTavio.h"
 #include "ScreenProbe.h"
 #include "TavioBench.h"
@@ -159,6 +160,18 @@ void AutomaticOperator::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavi
                   .arg(id)
                   .arg(metres * 100.0),
               true, [tavio, metres, durationMs] { tavio->SlideAlongRuler(metres, durationMs); }, busyMs);
+    } else if (GantroBench::Instance().TableBeside(id)) {
+        // Beside a Gantro the picture says where the instrument goes: on
+        // the table's white reference, or on its own tile.
+        React(QStringLiteral("put %1 where the picture shows and press its button").arg(id), true,
+              [tavio] {
+                  if (ScreenProbe::FindTarget({QString::fromLatin1(WhiteReferencePicture)}))
+                      tavio->PlaceOnWhiteReference();
+                  else
+                      tavio->Place(TavioPlacement::WhiteTile);
+                  tavio->PressButton();
+              },
+              SimulatedTavio::ButtonPressMs);
     } else {
         React(QStringLiteral("put %1 on its white tile and press its button").arg(id), true,
               [tavio] {

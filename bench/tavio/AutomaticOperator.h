@@ -52,6 +52,8 @@ public:
     // waiting presses again after this long, at most MaxRetries times.
     static constexpr qint64 RetryMs = 5000;
     static constexpr int MaxRetries = 2;
+    // The picture of a Tavio on a Gantro's white reference.
+    static constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
 
     explicit AutomaticOperator(BenchScheduler& scheduler);
     ~AutomaticOperator() override;

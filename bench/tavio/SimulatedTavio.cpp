@@ -2,6 +2,7 @@
 
 #include "BenchScheduler.h"
 #include "Clock.h"
+#include "GantroBench.h"
 #include "TavioLog.h"
 #include "TavioMemoryImage.h"
 #include "VirtualBus.h"
@@ -116,6 +117,10 @@ void SimulatedTavio::Place(TavioPlacement where)
         HangOnScreen(ScreenProbe::WhereToHang(ScreenTargets()));
         return;
     }
+    if (where == TavioPlacement::GantroWhiteReference) {
+        PlaceOnWhiteReference();
+        return;
+    }
     {
         QMutexLocker lock(&mutex);
         if (placement == where)
@@ -124,6 +129,25 @@ void SimulatedTavio::Place(TavioPlacement where)
         frozenView.reset();
     }
     qCDebug(lcTavio) << Id() << "placed" << int(where);
+    Notify();
+}
+
+void SimulatedTavio::PlaceOnWhiteReference()
+{
+    // Read before the instrument's lock is taken: the table has its own.
+    const auto table = GantroBench::Instance().TableBeside(Id());
+    if (!table) {
+        Place(TavioPlacement::InHand);
+        return;
+    }
+    const Lab surface{table->WhiteReferenceLightness(), -0.6, 2.1};
+    {
+        QMutexLocker lock(&mutex);
+        placement = TavioPlacement::GantroWhiteReference;
+        whiteReference = surface;
+        frozenView.reset();
+    }
+    qCDebug(lcTavio) << Id() << "placed on the white reference of" << table->Id() << "L*" << surface.l;
     Notify();
 }
 
@@ -331,7 +355,8 @@ QString SimulatedTavio::MeasurementMode() const
 
 QString SimulatedTavio::Describe() const
 {
-    static const char* const places[] = {"in the hand", "on the white tile", "on the screen", "on the ruler"};
+    static const char* const places[] = {"in the hand", "on the white tile", "on the screen", "on the ruler",
+                                         "on the Gantro's white reference"};
     QMutexLocker lock(&mutex);
     QStringList parts;
     parts << QStringLiteral("%1 %2, revision %3")
@@ -529,6 +554,7 @@ Lab SimulatedTavio::SurfaceUnderAperture() const
     case TavioPlacement::WhiteTile: return identity.whiteTile;
     case TavioPlacement::Screen: return ScreenGlass;
     case TavioPlacement::Ruler: return RulerAluminium;
+    case TavioPlacement::GantroWhiteReference: return whiteReference;
     case TavioPlacement::InHand: break;
     }
     return NothingUnder;
@@ -562,7 +588,8 @@ Xyz SimulatedTavio::LightUnderAperture(const std::optional<ScreenProbe::View>& v
         break;
     case TavioPlacement::InHand: return RoomLight;
     case TavioPlacement::WhiteTile:
-    case TavioPlacement::Ruler: break;
+    case TavioPlacement::Ruler:
+    case TavioPlacement::GantroWhiteReference: break;
     }
     return Darkness;
 }

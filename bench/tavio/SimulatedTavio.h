@@ -27,7 +27,8 @@ namespace Bench {
 class BenchScheduler;
 
 // Where the person has put the instrument.
-enum class TavioPlacement { InHand, WhiteTile, Screen, Ruler };
+// (A Gantro's white reference lies beside the table, on its height wheel.)
+enum class TavioPlacement { InHand, WhiteTile, Screen, Ruler, GantroWhiteReference };
 
 // Faults the bench can give an instrument. Each stays until switched off,
 // except DisconnectNextStep, which fires once.
@@ -103,6 +104,9 @@ public:
     // program's front window (see ScreenProbe::WhereToHang).
     void Place(TavioPlacement placement);
     TavioPlacement Placement() const;
+    // Puts it on the white reference of the table it stands beside (see
+    // GantroBench::TableBeside); in the hand when there is no table.
+    void PlaceOnWhiteReference();
     // Hangs it on the screen with its aperture at this global position.
     void HangOnScreen(const QPoint& global);
     // Where its aperture is while it hangs on the screen (global coordinates).
@@ -270,6 +274,7 @@ private:
     QString table;
     bool open = false;
     TavioPlacement placement = TavioPlacement::WhiteTile;
+    Lab whiteReference; // what lies under it on a Gantro's white reference
     QPoint screenPosition;
     std::optional<ScreenProbe::View> frozenView; // FrozenScreen: what the screen keeps showing
     std::set<TavioFault> faults;

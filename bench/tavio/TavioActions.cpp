@@ -45,6 +45,7 @@ public:
             return false;
         static const QHash<QString, TavioPlacement> placements{{"placeOnTile", TavioPlacement::WhiteTile},
                                                                {"takeOffTile", TavioPlacement::InHand},
+                                                               {"placeOnWhiteReference", TavioPlacement::GantroWhiteReference},
                                                                {"hangOnScreen", TavioPlacement::Screen},
                                                                {"takeOffScreen", TavioPlacement::InHand}};
         if (placements.contains(action.verb))

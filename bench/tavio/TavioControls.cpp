@@ -91,6 +91,7 @@ TavioControls::TavioControls(std::shared_ptr<SimulatedTavio> simulated, QWidget*
     place->addItem(tr("on the white tile"), int(TavioPlacement::WhiteTile));
     place->addItem(tr("hanging on the screen"), int(TavioPlacement::Screen));
     place->addItem(tr("on the ruler"), int(TavioPlacement::Ruler));
+    place->addItem(tr("on the Gantro's white reference"), int(TavioPlacement::GantroWhiteReference));
     connect(place, QOverload<int>::of(&QComboBox::activated), this,
             [this](int index) { tavio->Place(TavioPlacement(place->itemData(index).toInt())); });
     press = new QPushButton(tr("Press button"), this);

@@ -9,7 +9,10 @@
 #include "TavioLog.h"
 #include "TavioOptics.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Kalvex {
@@ -520,9 +523,11 @@ ULO_Result UloStandIn::RegisterDeviceEventHandler(ULO_DeviceEventHandler newHand
         if (!events->IsOwnThread())
             delivering.lock();
         std::lock_guard<std::mutex> lock(handlerMutex);
+        // The same handler registered again keeps what is on its way to it.
+        if (newHandler != handler || (newHandler ? newContext : nullptr) != context)
+            ++handlerGeneration;
         handler = newHandler;
         context = newHandler ? newContext : nullptr;
-        ++handlerGeneration;
     }
     AutomaticOperator& person = TavioBench::Instance().Operator();
     person.ProgramStoppedWaiting();
@@ -728,6 +733,26 @@ ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* b
         if (blockSize != sizeof(ULOT_StopBlock))
             return Finish("ULOT_Private", BlockSizeProblem(blockSize, sizeof(ULOT_StopBlock)));
         TableOf(handle)->StopMovement();
+        return ULO_OK;
+    }
+    if (command == ULOT_PRIVATE_STORE_WHITE_BASE) {
+        if (!block)
+            return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing parameter block"));
+        const auto* base = static_cast<const ULOT_WhiteBaseBlock*>(block);
+        if (base->size != sizeof(ULOT_WhiteBaseBlock))
+            return Finish("ULOT_Private", BlockSizeProblem(base->size, sizeof(ULOT_WhiteBaseBlock)));
+        if (base->count == 0 || base->count > ULO_MAX_SPECTRUM_VALUES)
+            return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT,
+                        QStringLiteral("White base of %1 values").arg(base->count));
+        const std::vector<float> values(base->values, base->values + base->count);
+        // The table refuses what no white reference can reflect.
+        if (!std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v) && v > 0.0f && v <= 2.0f; }))
+            return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("White base with impossible values"));
+        auto table = TableOf(handle);
+        QString error;
+        if (const ULO_Result code = table->StoreWhiteBase(values, QDateTime::currentSecsSinceEpoch(), &error);
+            code != ULO_OK)
+            return Fail("ULOT_Private", code, error);
         return ULO_OK;
     }
     // Any other private command is unknown here: none may pass as done.

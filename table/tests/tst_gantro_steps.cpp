@@ -228,9 +228,10 @@ private slots:
     void information()
     {
         QFETCH(qint64, transfer);
-        Table()->StoreWhiteBase({}, transfer);
         GantroSuite suite(nullptr, Path("gantro"));
         QCOMPARE(UloLibrary::Instance().OpenDevice(suite.DeviceHandle), ULO_Result(ULO_OK));
+        QString error;
+        QCOMPARE(Table()->StoreWhiteBase({}, transfer, &error), ULO_Result(ULO_OK));
         GantroTestInfo test(&suite);
         test.BuildSteps();
         QString developer;

@@ -307,7 +307,7 @@ QString LineAndColumn(const QByteArray& json, int offset)
 
 const QStringList& OperatorVerbs()
 {
-    static const QStringList verbs{"placeOnTile", "takeOffTile", "press", "hold", "release", "slide",
+    static const QStringList verbs{"placeOnTile", "takeOffTile", "placeOnWhiteReference", "press", "hold", "release", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
                                    "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn"};
     return verbs;

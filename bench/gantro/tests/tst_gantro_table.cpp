@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(table.SetPosition(110.2f, 120.0f, &error), ULO_Result(ULO_OK));
         QCOMPARE(table.Scan({0, 240}, {-100, 240}, &error), ULO_Result(ULO_OK));
         QCOMPARE(table.MoveHome(&error), ULO_Result(ULO_OK));
-        table.StoreWhiteBase({0.9f, 0.91f}, 1700000000);
+        QCOMPARE(table.StoreWhiteBase({0.9f, 0.91f}, 1700000000, &error), ULO_Result(ULO_OK));
 
         const auto option = [&table](const QString& key) {
             QString value;

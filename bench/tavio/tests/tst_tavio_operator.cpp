@@ -36,7 +36,13 @@ class TavioOperatorTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { LoadBench(); }
+    void initTestCase()
+    {
+        LoadBench();
+        // A Tavio beside a Gantro looks at the screen before it presses
+        // (see whiteReferenceWhenThePictureShowsIt); the others stand alone.
+        QVERIFY(VirtualBus::Instance().Unplug("gantro"));
+    }
 
     void init()
     {

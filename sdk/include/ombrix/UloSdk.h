@@ -131,10 +131,25 @@ typedef struct ULO_RawMeasurement {
     uint32_t* positionCount;    /* 44: filled by the library */
 } ULO_RawMeasurement;
 
-/* ULOT_Private commands (1 is the white transfer's: it stores a white base) */
+/* ULO_GetSpectrum writes at most this many values (380 nm to 730 nm in
+ * 10 nm steps on today's instruments: 36). */
+#define ULO_MAX_SPECTRUM_VALUES 64
+
+/* ULOT_Private commands */
 enum {
-    ULOT_PRIVATE_STOP_MOVEMENT = 2 /* stops a move or scan under way; it returns 2002 */
+    ULOT_PRIVATE_STORE_WHITE_BASE = 1, /* stores a new white base in the table (the white transfer) */
+    ULOT_PRIVATE_STOP_MOVEMENT = 2     /* stops a move or scan under way; it returns 2002 */
 };
+
+/* Command 1 of ULOT_Private, 264 bytes: the table's new white base, the
+ * reflectance spectrum of its white reference as ULO_GetSpectrum delivered
+ * it for a Tavio calibrated on its own tile. The table keeps the values in
+ * its own format; count must be 1 to ULO_MAX_SPECTRUM_VALUES. */
+typedef struct ULOT_WhiteBaseBlock {
+    uint32_t size;                           /* 0: sizeof(ULOT_WhiteBaseBlock) */
+    uint32_t count;                          /* 4: spectral values that follow */
+    float values[ULO_MAX_SPECTRUM_VALUES];   /* 8: reflectance factors, first wavelength first */
+} ULOT_WhiteBaseBlock;
 
 /* Command 2 of ULOT_Private: no parameters besides its size. */
 typedef struct ULOT_StopBlock {

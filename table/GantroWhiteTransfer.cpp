@@ -1,0 +1,408 @@
+#include "GantroWhiteTransfer.h"
+
+#include "Clock.h"
+#include "GantroSuiteWhiteTransfer.h"
+#include "GantroTable.h"
+#include "UloDialogUIHelper.h"
+#include "UloLibrary.h"
+#include "UloLibraryText.h"
+#include "UloResultDisposer.h"
+
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace Ombrix::DeviceDriver::Ulo;
+
+namespace {
+
+constexpr const char* StandalonePicture = "GantroW1.jpg";
+constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
+// A Tavio alone on the bus, and one open.
+constexpr uint32_t Connected = ULO_STATUS_CONNECTED;
+constexpr uint32_t Open = ULO_STATUS_OPEN;
+
+std::vector<ULO_Handle> AllHandles()
+{
+    const ULO_Handle* handles = nullptr;
+    uint32_t count = 0;
+    UloLibrary::Instance().GetDevices(&handles, &count);
+    // Copied at once: reading options may call into the library again.
+    return std::vector<ULO_Handle>(handles, handles + (handles ? count : 0));
+}
+
+// A serial number as the maker issues them: a decimal integer above 100.
+bool ValidSerial(const QString& serial)
+{
+    bool number = false;
+    const qlonglong value = serial.trimmed().toLongLong(&number);
+    return number && value > 100;
+}
+
+} // namespace
+
+GantroWhiteTransfer::GantroWhiteTransfer(TestSuite* suite)
+    : UloSingleTest(tr("Gantro White Transfer"), "Gantro White Transfer", suite)
+{
+}
+
+GantroWhiteTransfer::~GantroWhiteTransfer()
+{
+    delete dialog;
+}
+
+void GantroWhiteTransfer::BuildSteps()
+{
+    AddStep(&GantroWhiteTransfer::Connection);
+    AddStep(&GantroWhiteTransfer::SetUpDialog);
+    AddStep(&GantroWhiteTransfer::ConnectStandalone);
+    AddStep(&GantroWhiteTransfer::CalibrateTavio);
+    AddStep(&GantroWhiteTransfer::MeasureWhiteReference);
+    AddStep(&GantroWhiteTransfer::InsertIntoGantro);
+    AddStep(&GantroWhiteTransfer::SaveWhiteBase);
+}
+
+void GantroWhiteTransfer::Cleanup()
+{
+    UloLibrary& ulo = UloLibrary::Instance();
+    ulo.RegisterDeviceEventHandler(nullptr, nullptr);
+    delete dialog;
+    dialog = nullptr;
+    if (tavio != 0)
+        ulo.CloseDevice(tavio);
+    if (table != 0)
+        ulo.CloseDevice(table);
+}
+
+void GantroWhiteTransfer::Invoke(const char* slot, const QString& text)
+{
+    QMetaObject::invokeMethod(dialog, slot, Qt::BlockingQueuedConnection, Q_ARG(QString, text));
+}
+
+void GantroWhiteTransfer::Invoke(const char* slot, bool on)
+{
+    QMetaObject::invokeMethod(dialog, slot, Qt::BlockingQueuedConnection, Q_ARG(bool, on));
+}
+
+void ULO_CALL GantroWhiteTransfer::DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context)
+{
+    auto* test = static_cast<GantroWhiteTransfer*>(context);
+    test->waits.Notify([test, handle, event] {
+        test->devicesChanged = true;
+        if (handle != test->tavio || handle == 0)
+            return;
+        if (event == ULO_EVENT_BUTTON_PRESSED)
+            test->buttonPressed = true;
+        else if (event == ULO_EVENT_DISCONNECTED)
+            test->tavioLeft = true;
+    });
+}
+
+void GantroWhiteTransfer::ForgetEvents()
+{
+    waits.Locked([this] {
+        buttonPressed = false;
+        tavioLeft = false;
+        devicesChanged = false;
+    });
+}
+
+void GantroWhiteTransfer::Listen()
+{
+    // Registering again tells the library that the program waits for the
+    // person now.
+    UloLibrary::Instance().RegisterDeviceEventHandler(&GantroWhiteTransfer::DeviceEventHandler, this);
+}
+
+bool GantroWhiteTransfer::Connection()
+{
+    AppendLog(tr("Connection"), "Connection");
+    UloLibrary& ulo = UloLibrary::Instance();
+    const auto* owner = qobject_cast<GantroSuiteWhiteTransfer*>(OwnerSuite());
+    int tables = 0;
+    for (ULO_Handle handle : AllHandles()) {
+        if (!(ulo.GetConnectionStatus(handle) & Gantro::TablePresent))
+            continue;
+        ++tables;
+        // A Tavio on the table names the table's path too: only the table's
+        // own handle counts.
+        if (owner && UloDeviceOption(handle, "ULOT_DevicePath") == owner->TablePath())
+            table = handle;
+    }
+    if (tables > 1) {
+        AppendResult(false);
+        AppendLog(" (" + tr("Multiple Gantro instruments connected") + ")", " (Multiple Gantro instruments connected)");
+        SetTip(tr("Plugin only one Gantro"));
+        return false;
+    }
+    {
+        UloResultDisposer disposer(this, false);
+        if (!disposer.Check(ulo.OpenDevice(table)))
+            return false;
+    }
+    tableSerial = UloDeviceOption(table, "ULOT_SerialNumber");
+    ulo.CloseDevice(table);
+    const bool passed = ValidSerial(tableSerial);
+    AppendResult(passed);
+    if (!passed)
+        AppendLog(QString(), " (invalid serial number " + tableSerial + ")");
+    return passed;
+}
+
+bool GantroWhiteTransfer::SetUpDialog()
+{
+    dialog = new UloDialogUIHelper;
+    MoveToDialogThread(dialog);
+    answer.Clear();
+    // Before the dialog can be clicked, so that no Continue is missed.
+    dialog->SetEventCallback(&DialogAnswer::Record, &answer);
+    QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
+                              Q_ARG(QString, Name()), Q_ARG(QString, StandalonePicture), Q_ARG(int, 0));
+    Invoke("SetEnableContinueButton", false);
+    return true;
+}
+
+bool GantroWhiteTransfer::WaitForContinueOrChange()
+{
+    // The library need not report every device that comes or goes.
+    const qint64 relistMs = Kalvex::Clock::AtLeastReal(1000, 500);
+    waits.WaitUntil([this] { return aborted || (continueEnabled && answer.ContinueGiven()) || devicesChanged; },
+                    relistMs);
+    return waits.Locked([this] {
+        devicesChanged = false;
+        return !aborted && continueEnabled && answer.ContinueGiven();
+    });
+}
+
+bool GantroWhiteTransfer::ConnectStandalone()
+{
+    AppendLog(tr("Connect Tavio as standalone instrument"), "Connect Tavio as standalone instrument");
+    ForgetEvents();
+    UloLibrary& ulo = UloLibrary::Instance();
+    Invoke("SetHelpText", ulo.GetConnectionStatus(table) == (Gantro::TablePresent | Gantro::SpectroPresent)
+                              ? tr("Unplug your Tavio from the Gantro and connect it directly to the computer or "
+                                   "USB hub.")
+                              : tr("Connect the Tavio directly to the computer or USB hub. Don't plugin the Tavio "
+                                   "to the Gantro."));
+    Invoke("SetHelpImage", QString(StandalonePicture));
+    Listen();
+
+    bool continued = false;
+    while (!aborted && !continued) {
+        ULO_Handle found = 0;
+        bool emptyTable = false;
+        int tables = 0;
+        for (ULO_Handle handle : AllHandles()) {
+            const uint32_t status = ulo.GetConnectionStatus(handle);
+            if (status == Connected && found == 0)
+                found = handle;
+            if (status & Gantro::TablePresent)
+                ++tables;
+            if (status == Gantro::TablePresent)
+                emptyTable = true;
+        }
+        // Only a Tavio of its own, and no table but an empty one.
+        const bool enable = found != 0 && tables == (emptyTable ? 1 : 0);
+        waits.Locked([&] {
+            tavio = found;
+            continueEnabled = enable;
+        });
+        Invoke("SetEnableContinueButton", enable);
+        continued = WaitForContinueOrChange();
+    }
+    AppendResult(continued);
+    if (!continued)
+        AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
+    return continued;
+}
+
+GantroWhiteTransfer::ButtonWait GantroWhiteTransfer::WaitForButton(const std::function<bool()>& accept)
+{
+    const qint64 checkMs = Kalvex::Clock::AtLeastReal(1000, 500);
+    for (;;) {
+        waits.WaitUntil([this] { return aborted || buttonPressed || tavioLeft; }, checkMs);
+        if (waits.Locked([this] { return bool(aborted); }))
+            return ButtonWait::Aborted;
+        // A Tavio that left without a word is asked for, outside the lock.
+        if (waits.Locked([this] { return tavioLeft; })
+            || (UloLibrary::Instance().GetConnectionStatus(tavio) & Open) == 0)
+            return ButtonWait::Disconnected;
+        const bool pressed = waits.Locked([this] { return std::exchange(buttonPressed, false); });
+        if (pressed && accept())
+            return ButtonWait::Pressed;
+    }
+}
+
+void GantroWhiteTransfer::LogButtonWaitEnd(ButtonWait end)
+{
+    AppendResult(false);
+    if (end == ButtonWait::Aborted)
+        AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
+    else
+        AppendLog(" (" + tr("Tavio disconnected") + ")", " (Tavio disconnected)");
+}
+
+bool GantroWhiteTransfer::CalibrateTavio()
+{
+    AppendLog(tr("Tavio Calibration"), "Tavio Calibration");
+    ForgetEvents();
+    UloLibrary& ulo = UloLibrary::Instance();
+    if (ulo.OpenDevice(tavio) != ULO_OK)
+        return LibraryFailure();
+    tavioSerial = UloDeviceOption(tavio, "SerialNumber");
+    if (!ValidSerial(tavioSerial)) {
+        AppendResult(false);
+        AppendLog(QString(), " (invalid serial number " + tavioSerial + ")");
+        return false;
+    }
+    const QString hardwareRevision = UloDeviceOption(tavio, "HWRevision").trimmed();
+    revision = hardwareRevision.isEmpty() ? 'A' : hardwareRevision.at(0).toUpper().toLatin1();
+    Invoke("SetHelpText", tr("Please make sure the Tavio instrument is placed properly on the matching white tile.\n"
+                             "Then press the measurement button on the instrument."));
+    Invoke("SetVisibleContinueButton", false);
+    Listen();
+
+    const ButtonWait end = WaitForButton([] { return true; });
+    if (end != ButtonWait::Pressed) {
+        LogButtonWaitEnd(end);
+        return false;
+    }
+    Invoke("SetHelpText", tr("Calibrating...", "while instrument is calibrating"));
+    if (ulo.SetOption(tavio, "MeasurementMode", "ReflectanceSpot") != ULO_OK || ulo.Calibrate(tavio) != ULO_OK)
+        return LibraryFailure();
+    AppendResult(true);
+    return true;
+}
+
+bool GantroWhiteTransfer::UsableWhiteBase() const
+{
+    // The library writes its values from the start; everything after them
+    // must still be untouched, and a white reflects a plausible share.
+    uint32_t count = 0;
+    while (count < whiteBase.size() && !std::isnan(whiteBase[count]))
+        ++count;
+    for (uint32_t i = count; i < whiteBase.size(); ++i) {
+        if (!std::isnan(whiteBase[i]))
+            return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!std::isfinite(whiteBase[i]) || whiteBase[i] <= 0.0f || whiteBase[i] > 2.0f)
+            return false;
+    }
+    return count > 0;
+}
+
+bool GantroWhiteTransfer::MeasureWhiteReference()
+{
+    AppendLog(tr("Measure Gantro White Reference"), "Measure Gantro White Reference");
+    // The calibration's press must not start the measurement.
+    ForgetEvents();
+    UloLibrary& ulo = UloLibrary::Instance();
+    Invoke("SetHelpText",
+           tr("Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on the base "
+              "plate.\n\nPlace the Tavio on the Gantro white base (parallel to the back end of the base plate).\n\n"
+              "Press the Tavio button to measure the white base."));
+    Invoke("SetHelpImage", QString(WhiteReferencePicture));
+    Listen();
+
+    // A press counts only while the program has the Tavio open.
+    const ButtonWait end = WaitForButton([&] { return ulo.GetConnectionStatus(tavio) == Open; });
+    if (end != ButtonWait::Pressed) {
+        LogButtonWaitEnd(end);
+        return false;
+    }
+    Invoke("SetHelpText", tr("Measuring...", "while instrument is measuring"));
+    whiteBase.fill(std::numeric_limits<float>::quiet_NaN());
+    if (ulo.TriggerMeasurement(tavio) != ULO_OK || ulo.GetSpectrum(tavio, whiteBase.data(), 0) != ULO_OK)
+        return LibraryFailure();
+    if (!UsableWhiteBase()) {
+        AppendResult(false);
+        AppendLog(" (" + tr("The measured white base is not usable") + ")", " (white base not usable)");
+        return false;
+    }
+    whiteBaseCount = 0;
+    while (whiteBaseCount < whiteBase.size() && !std::isnan(whiteBase[whiteBaseCount]))
+        ++whiteBaseCount;
+    float lab[3] = {0, 0, 0};
+    if (ulo.SetOption(tavio, "Colorimetric.Illumination", "D50") != ULO_OK
+        || ulo.SetOption(tavio, "Colorimetric.Observer", "TwoDegree") != ULO_OK
+        || ulo.SetOption(tavio, "ColorSpaceDescription.Type", "CIELab") != ULO_OK
+        || ulo.GetTriStimulus(tavio, lab, 0) != ULO_OK)
+        return LibraryFailure();
+    const bool passed = lab[0] > MinimumLightness;
+    AppendResult(passed);
+    if (!passed)
+        AppendLog(" (" + tr("Gantro White Reference is too dark.") + ")", " (Gantro White Reference is too dark.)");
+    return passed;
+}
+
+bool GantroWhiteTransfer::InsertIntoGantro()
+{
+    AppendLog(tr("Insert Tavio into Gantro"), "Insert Tavio into Gantro");
+    ForgetEvents();
+    UloLibrary& ulo = UloLibrary::Instance();
+    Invoke("SetHelpText", tr("Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial "
+                             "number %2.")
+                              .arg(tavioSerial, tableSerial));
+    const bool firstGeneration = revision >= 'A' && revision <= 'D';
+    Invoke("SetHelpImage", QString(firstGeneration ? "Gantro2UloRevA.png" : "Gantro2UloRevE.png"));
+    ulo.CloseDevice(tavio);
+    waits.Locked([this] {
+        tavio = 0;
+        continueEnabled = false;
+    });
+    answer.Clear();
+    // The calibration hid Continue; this shows it again, disabled.
+    Invoke("SetEnableContinueButton", false);
+
+    bool continued = false;
+    while (!aborted && !continued) {
+        ULO_Handle found = 0;
+        for (ULO_Handle handle : AllHandles()) {
+            const uint32_t status = ulo.GetConnectionStatus(handle);
+            if ((status & Gantro::SpectroPresent) && (status & Gantro::TablePresent)) {
+                found = handle;
+                break;
+            }
+        }
+        bool matches = false;
+        if (found != 0) {
+            const ULO_Result opened = ulo.OpenDevice(found);
+            matches = (opened == ULO_OK || opened == ULO_ERR_DEVICE_ALREADY_OPEN)
+                      && UloDeviceOption(found, "ULOT_SerialNumber") == tableSerial
+                      && UloDeviceOption(found, "SerialNumber") == tavioSerial;
+            // Another table, or another Tavio on it, is left as it was found.
+            if (!matches && opened == ULO_OK)
+                ulo.CloseDevice(found);
+        }
+        if (matches)
+            table = found;
+        waits.Locked([&] { continueEnabled = matches; });
+        Invoke("SetEnableContinueButton", matches);
+        continued = WaitForContinueOrChange();
+    }
+    AppendResult(continued);
+    if (!continued)
+        AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
+    return continued;
+}
+
+bool GantroWhiteTransfer::SaveWhiteBase()
+{
+    AppendLog(tr("Save new White Base in Gantro"), "Save new White Base in Gantro");
+    delete dialog;
+    dialog = nullptr;
+    UloLibrary& ulo = UloLibrary::Instance();
+    if (ulo.MoveToHomePosition(table) != ULO_OK)
+        return LibraryFailure();
+    ULOT_WhiteBaseBlock block{};
+    block.size = sizeof(block);
+    block.count = whiteBaseCount;
+    std::copy_n(whiteBase.begin(), whiteBaseCount, block.values);
+    if (ulo.TablePrivate(table, ULOT_PRIVATE_STORE_WHITE_BASE, &block) != ULO_OK)
+        return LibraryFailure();
+    AppendResult(true);
+    return true;
+}
