@@ -236,10 +236,13 @@ std::vector<VirtualInstrument> DefaultInstruments()
         instrument.table = QString::fromLatin1(table);
         return instrument;
     };
+    // The maker numbers its tables (the white transfer checks it).
+    VirtualInstrument gantro = make("gantro", DeviceTypes::Gantro);
+    gantro.serial = QStringLiteral("20114");
     return {
         make("tavio", DeviceTypes::Tavio),
         make("vistro", DeviceTypes::Vistro),
-        make("gantro", DeviceTypes::Gantro),
+        gantro,
         make("gantro-tavio", DeviceTypes::Tavio, "gantro"),
         make("dialto", DeviceTypes::Dialto),
         make("rolvo", DeviceTypes::Rolvo),

@@ -435,6 +435,13 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     </message>
 </context>
 <context>
+    <name>GantroSuiteWhiteTransfer</name>
+    <message>
+        <source>Gantro White Transfer</source>
+        <translation>Gantro-Weißübertragung</translation>
+    </message>
+</context>
+<context>
     <name>GantroTestInfo</name>
     <message>
         <source>Serial number Gantro</source>
@@ -595,6 +602,102 @@ Klicken Sie unten, um den Test fortzusetzen.</translation>
     <message>
         <source>Open instrument</source>
         <translation>Gerät öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>GantroWhiteTransfer</name>
+    <message>
+        <source>Gantro White Transfer</source>
+        <translation>Gantro-Weißübertragung</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Multiple Gantro instruments connected</source>
+        <translation>Mehrere Gantro-Geräte angeschlossen</translation>
+    </message>
+    <message>
+        <source>Plugin only one Gantro</source>
+        <translation>Schließen Sie nur einen Gantro an</translation>
+    </message>
+    <message>
+        <source>Connect Tavio as standalone instrument</source>
+        <translation>Tavio als Einzelgerät anschließen</translation>
+    </message>
+    <message>
+        <source>Unplug your Tavio from the Gantro and connect it directly to the computer or USB hub.</source>
+        <translation>Nehmen Sie Ihr Tavio aus dem Gantro und schließen Sie es direkt an den Computer oder einen USB-Hub an.</translation>
+    </message>
+    <message>
+        <source>Connect the Tavio directly to the computer or USB hub. Don&apos;t plugin the Tavio to the Gantro.</source>
+        <translation>Schließen Sie das Tavio direkt an den Computer oder einen USB-Hub an. Setzen Sie das Tavio nicht in den Gantro ein.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Tavio disconnected</source>
+        <translation>Tavio getrennt</translation>
+    </message>
+    <message>
+        <source>Tavio Calibration</source>
+        <translation>Tavio-Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Please make sure the Tavio instrument is placed properly on the matching white tile.
+Then press the measurement button on the instrument.</source>
+        <translation>Stellen Sie das Tavio richtig auf die zugehörige Weißkachel.
+Drücken Sie dann die Messtaste am Gerät.</translation>
+    </message>
+    <message>
+        <source>Calibrating...</source>
+        <comment>while instrument is calibrating</comment>
+        <translation>Kalibrierung läuft ...</translation>
+    </message>
+    <message>
+        <source>Measure Gantro White Reference</source>
+        <translation>Gantro-Weißreferenz messen</translation>
+    </message>
+    <message>
+        <source>Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on the base plate.
+
+Place the Tavio on the Gantro white base (parallel to the back end of the base plate).
+
+Press the Tavio button to measure the white base.</source>
+        <translation>Drehen Sie das Höhenverstellrad des Gantro im Uhrzeigersinn, bis die Weißreferenz flach auf der Grundplatte liegt.
+
+Stellen Sie das Tavio auf die Gantro-Weißreferenz (parallel zur hinteren Kante der Grundplatte).
+
+Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
+    </message>
+    <message>
+        <source>Measuring...</source>
+        <comment>while instrument is measuring</comment>
+        <translation>Messung läuft ...</translation>
+    </message>
+    <message>
+        <source>The measured white base is not usable</source>
+        <translation>Die gemessene Weißbasis ist nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>Gantro White Reference is too dark.</source>
+        <translation>Die Gantro-Weißreferenz ist zu dunkel.</translation>
+    </message>
+    <message>
+        <source>Insert Tavio into Gantro</source>
+        <translation>Tavio in den Gantro einsetzen</translation>
+    </message>
+    <message>
+        <source>Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial number %2.</source>
+        <translation>Trennen Sie das Tavio mit der Seriennummer %1 und setzen Sie es in den Gantro mit der Seriennummer %2 ein.</translation>
+    </message>
+    <message>
+        <source>Save new White Base in Gantro</source>
+        <translation>Neue Weißbasis im Gantro speichern</translation>
     </message>
 </context>
 <context>

@@ -435,6 +435,13 @@ Click below to continue the test.</translation>
     </message>
 </context>
 <context>
+    <name>GantroSuiteWhiteTransfer</name>
+    <message>
+        <source>Gantro White Transfer</source>
+        <translation>Gantro White Transfer</translation>
+    </message>
+</context>
+<context>
     <name>GantroTestInfo</name>
     <message>
         <source>Serial number Gantro</source>
@@ -595,6 +602,102 @@ Click below to continue the test.</translation>
     <message>
         <source>Open instrument</source>
         <translation>Open instrument</translation>
+    </message>
+</context>
+<context>
+    <name>GantroWhiteTransfer</name>
+    <message>
+        <source>Gantro White Transfer</source>
+        <translation>Gantro White Transfer</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Multiple Gantro instruments connected</source>
+        <translation>Multiple Gantro instruments connected</translation>
+    </message>
+    <message>
+        <source>Plugin only one Gantro</source>
+        <translation>Plugin only one Gantro</translation>
+    </message>
+    <message>
+        <source>Connect Tavio as standalone instrument</source>
+        <translation>Connect Tavio as standalone instrument</translation>
+    </message>
+    <message>
+        <source>Unplug your Tavio from the Gantro and connect it directly to the computer or USB hub.</source>
+        <translation>Unplug your Tavio from the Gantro and connect it directly to the computer or USB hub.</translation>
+    </message>
+    <message>
+        <source>Connect the Tavio directly to the computer or USB hub. Don&apos;t plugin the Tavio to the Gantro.</source>
+        <translation>Connect the Tavio directly to the computer or USB hub. Don&apos;t plugin the Tavio to the Gantro.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
+    <message>
+        <source>Tavio disconnected</source>
+        <translation>Tavio disconnected</translation>
+    </message>
+    <message>
+        <source>Tavio Calibration</source>
+        <translation>Tavio Calibration</translation>
+    </message>
+    <message>
+        <source>Please make sure the Tavio instrument is placed properly on the matching white tile.
+Then press the measurement button on the instrument.</source>
+        <translation>Please make sure the Tavio instrument is placed properly on the matching white tile.
+Then press the measurement button on the instrument.</translation>
+    </message>
+    <message>
+        <source>Calibrating...</source>
+        <comment>while instrument is calibrating</comment>
+        <translation>Calibrating...</translation>
+    </message>
+    <message>
+        <source>Measure Gantro White Reference</source>
+        <translation>Measure Gantro White Reference</translation>
+    </message>
+    <message>
+        <source>Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on the base plate.
+
+Place the Tavio on the Gantro white base (parallel to the back end of the base plate).
+
+Press the Tavio button to measure the white base.</source>
+        <translation>Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on the base plate.
+
+Place the Tavio on the Gantro white base (parallel to the back end of the base plate).
+
+Press the Tavio button to measure the white base.</translation>
+    </message>
+    <message>
+        <source>Measuring...</source>
+        <comment>while instrument is measuring</comment>
+        <translation>Measuring...</translation>
+    </message>
+    <message>
+        <source>The measured white base is not usable</source>
+        <translation>The measured white base is not usable</translation>
+    </message>
+    <message>
+        <source>Gantro White Reference is too dark.</source>
+        <translation>Gantro White Reference is too dark.</translation>
+    </message>
+    <message>
+        <source>Insert Tavio into Gantro</source>
+        <translation>Insert Tavio into Gantro</translation>
+    </message>
+    <message>
+        <source>Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial number %2.</source>
+        <translation>Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial number %2.</translation>
+    </message>
+    <message>
+        <source>Save new White Base in Gantro</source>
+        <translation>Save new White Base in Gantro</translation>
     </message>
 </context>
 <context>
