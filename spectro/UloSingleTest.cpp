@@ -35,6 +35,14 @@ QString UloDeviceOption(ULO_Handle handle, const QString& key)
     return code == ULO_OK ? QString::fromUtf8(buffer.data()) : QString();
 }
 
+std::vector<ULO_Handle> UloDeviceHandles()
+{
+    const ULO_Handle* handles = nullptr;
+    uint32_t count = 0;
+    UloLibrary::Instance().GetDevices(&handles, &count);
+    return std::vector<ULO_Handle>(handles, handles + (handles ? count : 0));
+}
+
 UloSingleTest::UloSingleTest(const QString& name, const QString& developerName, TestSuite* suite)
     : SingleTest(name, developerName, suite)
 {

@@ -4,6 +4,7 @@
 #include "UloSuite.h"
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -57,3 +58,6 @@ private:
 
 // Reads a device option of any handle, with the library's buffer rules.
 QString UloDeviceOption(ULO_Handle handle, const QString& key);
+// The library's device handles, copied at once: reading options may call
+// into the library again and end the list's validity.
+std::vector<ULO_Handle> UloDeviceHandles();

@@ -31,12 +31,7 @@ UloSuite::UloSuite(const QString& userName, const QString& developerName, QObjec
 
 void UloSuite::FindDeviceHandle(const QString& devicePath)
 {
-    const ULO_Handle* handles = nullptr;
-    uint32_t count = 0;
-    UloLibrary::Instance().GetDevices(&handles, &count);
-    // Copy first: reading options may call into the library again.
-    const std::vector<ULO_Handle> all(handles, handles + (handles ? count : 0));
-    for (ULO_Handle handle : all) {
+    for (ULO_Handle handle : UloDeviceHandles()) {
         if (UloDeviceOption(handle, "DevicePath") == devicePath) {
             DeviceHandle = handle;
             return;
@@ -67,12 +62,8 @@ void UloSuite::CloseDevice()
 QStringList UloConnectedDevicePaths()
 {
     UloLibrary& ulo = UloLibrary::Instance();
-    const ULO_Handle* handles = nullptr;
-    uint32_t count = 0;
-    ulo.GetDevices(&handles, &count);
-    const std::vector<ULO_Handle> all(handles, handles + (handles ? count : 0));
     QStringList paths;
-    for (ULO_Handle handle : all) {
+    for (ULO_Handle handle : UloDeviceHandles()) {
         if (ulo.GetConnectionStatus(handle) == ULO_STATUS_CONNECTED)
             paths << UloDeviceOption(handle, "DevicePath");
     }

@@ -15,26 +15,13 @@
 
 using Ombrix::DeviceDriver::Ulo::UloLibrary;
 
-namespace {
-
-std::vector<ULO_Handle> AllHandles()
-{
-    const ULO_Handle* handles = nullptr;
-    uint32_t count = 0;
-    UloLibrary::Instance().GetDevices(&handles, &count);
-    // Copied at once: reading options may call into the library again.
-    return std::vector<ULO_Handle>(handles, handles + (handles ? count : 0));
-}
-
-} // namespace
-
 GantroSuite::GantroSuite(QObject* parentWidget, const QString& devicePath)
     : UloSuite(tr("Gantro Tests"), "Gantro Tests", parentWidget, devicePath)
 {
     deviceName = "Gantro";
     // The base looked for a Tavio's path; the table is known by its own.
     DeviceHandle = 0;
-    for (ULO_Handle handle : AllHandles()) {
+    for (ULO_Handle handle : UloDeviceHandles()) {
         // Two handles claiming one table: the later one is the current one.
         if (UloDeviceOption(handle, "ULOT_DevicePath") == devicePath)
             DeviceHandle = handle;
@@ -55,7 +42,7 @@ QStringList GantroConnectedDevicePaths()
 {
     UloLibrary& ulo = UloLibrary::Instance();
     QStringList paths;
-    for (ULO_Handle handle : AllHandles()) {
+    for (ULO_Handle handle : UloDeviceHandles()) {
         if (ulo.GetConnectionStatus(handle) & Gantro::TablePresent)
             paths << UloDeviceOption(handle, "ULOT_DevicePath");
     }

@@ -24,15 +24,6 @@ constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
 constexpr uint32_t Connected = ULO_STATUS_CONNECTED;
 constexpr uint32_t Open = ULO_STATUS_OPEN;
 
-std::vector<ULO_Handle> AllHandles()
-{
-    const ULO_Handle* handles = nullptr;
-    uint32_t count = 0;
-    UloLibrary::Instance().GetDevices(&handles, &count);
-    // Copied at once: reading options may call into the library again.
-    return std::vector<ULO_Handle>(handles, handles + (handles ? count : 0));
-}
-
 // A serial number as the maker issues them: a decimal integer above 100.
 bool ValidSerial(const QString& serial)
 {
@@ -122,7 +113,7 @@ bool GantroWhiteTransfer::Connection()
     UloLibrary& ulo = UloLibrary::Instance();
     const auto* owner = qobject_cast<GantroSuiteWhiteTransfer*>(OwnerSuite());
     int tables = 0;
-    for (ULO_Handle handle : AllHandles()) {
+    for (ULO_Handle handle : UloDeviceHandles()) {
         if (!(ulo.GetConnectionStatus(handle) & Gantro::TablePresent))
             continue;
         ++tables;
@@ -194,7 +185,7 @@ bool GantroWhiteTransfer::ConnectStandalone()
         ULO_Handle found = 0;
         bool emptyTable = false;
         int tables = 0;
-        for (ULO_Handle handle : AllHandles()) {
+        for (ULO_Handle handle : UloDeviceHandles()) {
             const uint32_t status = ulo.GetConnectionStatus(handle);
             if (status == Connected && found == 0)
                 found = handle;
@@ -360,7 +351,7 @@ bool GantroWhiteTransfer::InsertIntoGantro()
     bool continued = false;
     while (!aborted && !continued) {
         ULO_Handle found = 0;
-        for (ULO_Handle handle : AllHandles()) {
+        for (ULO_Handle handle : UloDeviceHandles()) {
             const uint32_t status = ulo.GetConnectionStatus(handle);
             if ((status & Gantro::SpectroPresent) && (status & Gantro::TablePresent)) {
                 found = handle;
