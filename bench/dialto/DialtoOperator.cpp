@@ -41,24 +41,11 @@ int VisiblePrompt(QObject** dialog)
 
 } // namespace
 
-namespace {
-bool Wanted(const char* variable)
+DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : HandsSwitch(false), scheduler(scheduler)
 {
-    const QByteArray wish = qgetenv(variable).trimmed().toLower();
-    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
-}
-} // namespace
-
-DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : scheduler(scheduler)
-{
-    retries = Wanted(RetriesVariable);
-    RegisterHands(this);
 }
 
-DialtoOperator::~DialtoOperator()
-{
-    UnregisterHands(this);
-}
+DialtoOperator::~DialtoOperator() = default;
 
 bool DialtoOperator::WantedByEnvironment()
 {
@@ -70,48 +57,10 @@ QStringList DialtoOperator::ScreenTargets() const
     return {QStringLiteral("DialtoEmissionMeasureTarget.png")};
 }
 
-void DialtoOperator::SetEnabled(bool on)
+void DialtoOperator::OnEnabledChanged(bool on)
 {
-    {
-        QMutexLocker lock(&mutex);
-        if (enabled == on)
-            return;
-        enabled = on;
-        settled.wakeAll();
-    }
     qCInfo(lcDialtoBench) << "automatic operator" << (on ? "on" : "off");
-    HandsChanged();
     emit EnabledChanged(on);
-}
-
-bool DialtoOperator::Enabled() const
-{
-    QMutexLocker lock(&mutex);
-    return enabled;
-}
-
-void DialtoOperator::SetRetries(bool on)
-{
-    QMutexLocker lock(&mutex);
-    retries = on;
-}
-
-bool DialtoOperator::Retries() const
-{
-    QMutexLocker lock(&mutex);
-    return retries;
-}
-
-void DialtoOperator::SetReactionTime(qint64 clockMs)
-{
-    QMutexLocker lock(&mutex);
-    reactionMs = qMax<qint64>(0, clockMs);
-}
-
-qint64 DialtoOperator::ReactionTime() const
-{
-    QMutexLocker lock(&mutex);
-    return reactionMs;
 }
 
 QString DialtoOperator::LastAction() const
@@ -136,10 +85,13 @@ void DialtoOperator::ProgramLooked()
 
 void DialtoOperator::ScheduleLook(bool fresh)
 {
+    if (!Enabled())
+        return;
+    const qint64 reactionMs = ReactionTime();
     qint64 delay = 0;
     {
         QMutexLocker lock(&mutex);
-        if (!enabled || dialto.expired())
+        if (dialto.expired())
             return;
         if (fresh) {
             // Whatever the program did now is worth a few looks of its own.
@@ -153,8 +105,8 @@ void DialtoOperator::ScheduleLook(bool fresh)
             delay = Clock::AtLeastReal(reactionMs, LookAgainRealMs);
         }
         ++pendingLooks;
-        ++busy;
     }
+    BeginAction();
     scheduler.Schedule(delay, [this] {
         // The prompt is on the screen: read it there.
         ScreenProbe::OnGuiThread([this] { Look(); });
@@ -167,6 +119,7 @@ void DialtoOperator::Look()
     const int prompt = VisiblePrompt(&dialog);
     std::shared_ptr<SimulatedDialto> instrument;
     enum { Nothing, Again, Act } what = Nothing;
+    const bool enabled = Enabled();
     {
         QMutexLocker lock(&mutex);
         --pendingLooks;
@@ -200,10 +153,7 @@ void DialtoOperator::Look()
             // A person presses only while the prompt still asks for it.
             QPointer<QObject> shown(dialog);
             Schedule(ReactionTime() / 2, "presses the Dialto button", [this, instrument, shown, prompt] {
-                {
-                    QMutexLocker lock(&mutex);
-                    ++busy;
-                }
+                BeginAction();
                 ScreenProbe::OnGuiThread([this, instrument, shown, prompt] {
                     QObject* now = nullptr;
                     if (shown && VisiblePrompt(&now) == prompt && now == shown.data())
@@ -235,10 +185,7 @@ void DialtoOperator::TargetSeen(const QPoint& global)
 
 void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::function<void()> action)
 {
-    {
-        QMutexLocker lock(&mutex);
-        ++busy;
-    }
+    BeginAction();
     scheduler.Schedule(delayMs, [this, description, action = std::move(action)] {
         if (Enabled()) {
             qCDebug(lcDialtoBench) << "operator" << description;
@@ -255,36 +202,8 @@ void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::f
 
 void DialtoOperator::Done()
 {
-    bool nowSettled = false;
-    {
-        QMutexLocker lock(&mutex);
-        nowSettled = --busy == 0;
-        if (nowSettled)
-            settled.wakeAll();
-    }
-    if (nowSettled) {
-        HandsChanged();
+    if (EndAction())
         emit BecameSettled();
-    }
-}
-
-bool DialtoOperator::Settled() const
-{
-    QMutexLocker lock(&mutex);
-    return !enabled || busy == 0;
-}
-
-bool DialtoOperator::WaitUntilSettled(qint64 maxMs)
-{
-    const qint64 deadline = Clock::Milliseconds() + maxMs;
-    QMutexLocker lock(&mutex);
-    while (enabled && busy > 0) {
-        const qint64 left = deadline - Clock::Milliseconds();
-        if (left <= 0)
-            return false;
-        Clock::Wait(settled, mutex, left);
-    }
-    return true;
 }
 
 } // namespace Bench

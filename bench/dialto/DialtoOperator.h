@@ -1,13 +1,12 @@
 #pragma once
 
-#include "OperatorHands.h"
+#include "HandsSwitch.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -25,15 +24,12 @@ class SimulatedDialto;
 // turns the dial to the position asked and presses; when the emission
 // dialog shows its target it hangs the Dialto there with the dial down. What
 // it does depends only on the calls it sees and what the screen shows.
-class DialtoOperator : public QObject, public OperatorHands
+class DialtoOperator : public QObject, public HandsSwitch
 {
     Q_OBJECT
 
 public:
     static constexpr const char* EnvironmentVariable = "KALVEX_BENCH_OPERATOR";
-    static constexpr const char* RetriesVariable = "KALVEX_BENCH_OPERATOR_RETRIES";
-    static constexpr qint64 DefaultReactionMs = 600;
-    static constexpr qint64 SettleLimitMs = 20000;
     // How often it looks again at a prompt that has not changed yet.
     static constexpr int MaxLooks = 6;
     static constexpr qint64 LookAgainRealMs = 20;
@@ -43,12 +39,6 @@ public:
 
     static bool WantedByEnvironment();
 
-    void SetEnabled(bool on);
-    bool Enabled() const override;
-    void SetRetries(bool on);
-    bool Retries() const override;
-    void SetReactionTime(qint64 clockMs);
-    qint64 ReactionTime() const override;
     QString LastAction() const;
 
     // Cues from the stand-in library (any thread).
@@ -59,15 +49,13 @@ public:
     // The emission target is shown at this global position (GUI thread).
     void TargetSeen(const QPoint& global) override;
 
-    bool Settled() const override;
-    bool WaitUntilSettled(qint64 maxMs);
-
 signals:
     void EnabledChanged(bool on);
     void Acted(const QString& description);
     void BecameSettled();
 
 private:
+    void OnEnabledChanged(bool on) override;
     // fresh: the program just did something, so look after the reaction
     // time; else a look that found nothing new looks again (while looks are
     // left and no other look is due).
@@ -79,11 +67,6 @@ private:
     BenchScheduler& scheduler;
 
     mutable QMutex mutex; //!< Guards every member below.
-    QWaitCondition settled;
-    bool enabled = false;
-    bool retries = false;
-    qint64 reactionMs = DefaultReactionMs;
-    int busy = 0;
     int pendingLooks = 0; // looks scheduled and not yet made
     int looksLeft = 0;
     std::weak_ptr<SimulatedDialto> dialto;

@@ -18,7 +18,7 @@ LumenoHands::LumenoHands() : ReactingHands("Lumeno hands")
 {
 }
 
-void LumenoHands::EnabledChanged(bool on)
+void LumenoHands::OnEnabledChanged(bool on)
 {
     qCInfo(lcLumeno) << "operator's hands on the Lumenos" << (on ? "on" : "off");
 }

@@ -28,7 +28,7 @@ public:
 
 private:
     LumenoHands();
-    void EnabledChanged(bool on) override;
+    void OnEnabledChanged(bool on) override;
 };
 
 } // namespace Bench

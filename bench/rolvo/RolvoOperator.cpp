@@ -17,7 +17,7 @@ RolvoHands& RolvoHands::Instance()
 
 RolvoHands::RolvoHands() : ReactingHands("Rolvo hands") {}
 
-void RolvoHands::EnabledChanged(bool on)
+void RolvoHands::OnEnabledChanged(bool on)
 {
     qCInfo(lcBench) << "operator's hands on the Rolvos" << (on ? "on" : "off");
 }

@@ -29,7 +29,7 @@ public:
 
 private:
     RolvoHands();
-    void EnabledChanged(bool on) override;
+    void OnEnabledChanged(bool on) override;
 
     QPointer<QLabel> followed; // GUI thread: the picture last followed, once per showing
     QString followedPicture;

@@ -16,62 +16,27 @@
 namespace Kalvex {
 namespace Bench {
 
-AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : scheduler(scheduler)
+AutomaticOperator::AutomaticOperator(BenchScheduler& scheduler) : HandsSwitch(false), scheduler(scheduler)
 {
-    const QByteArray wish = qgetenv(RetriesVariable).trimmed().toLower();
-    retries = wish == "1" || wish == "on" || wish == "true" || wish == "yes";
-    RegisterHands(this);
 }
 
-AutomaticOperator::~AutomaticOperator()
-{
-    UnregisterHands(this);
-}
+AutomaticOperator::~AutomaticOperator() = default;
 
 bool AutomaticOperator::WantedByEnvironment()
 {
-    const QByteArray wish = qgetenv(EnvironmentVariable).trimmed().toLower();
-    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+    return Wanted(EnvironmentVariable);
 }
 
-void AutomaticOperator::SetEnabled(bool on)
+void AutomaticOperator::OnEnabledChanged(bool on)
 {
     {
+        // A wait the hands were reacting to is none of theirs any more.
         QMutexLocker lock(&mutex);
-        if (enabled == on)
-            return;
-        enabled = on;
         ++waitGeneration;
-        settled.wakeAll();
     }
     qCInfo(lcTavio) << "automatic operator" << (on ? "on" : "off");
-    HandsChanged();
     emit EnabledChanged(on);
     emit BecameSettled();
-}
-
-bool AutomaticOperator::Enabled() const
-{
-    QMutexLocker lock(&mutex);
-    return enabled;
-}
-
-void AutomaticOperator::SetRetries(bool on)
-{
-    QMutexLocker lock(&mutex);
-    retries = on;
-}
-
-bool AutomaticOperator::Retries() const
-{
-    QMutexLocker lock(&mutex);
-    return retries;
-}
-
-void AutomaticOperator::SetReactionTime(qint64 clockMs)
-{
-    QMutexLocker lock(&mutex);
-    reactionMs = qMax<qint64>(0, clockMs);
 }
 
 void AutomaticOperator::SetSlide(double metres, qint64 durationMs)
@@ -79,12 +44,6 @@ void AutomaticOperator::SetSlide(double metres, qint64 durationMs)
     QMutexLocker lock(&mutex);
     slideMetres = metres;
     slideMs = durationMs;
-}
-
-qint64 AutomaticOperator::ReactionTime() const
-{
-    QMutexLocker lock(&mutex);
-    return reactionMs;
 }
 
 QString AutomaticOperator::LastAction() const
@@ -192,14 +151,12 @@ void AutomaticOperator::React(const QString& description, bool waitBound, std::f
                               qint64 extraBusyMs)
 {
     quint64 generation = 0;
-    qint64 delay = 0;
     {
         QMutexLocker lock(&mutex);
-        ++busy;
         generation = waitGeneration;
-        delay = reactionMs;
     }
-    scheduler.Schedule(delay, [this, description, waitBound, generation, action, extraBusyMs] {
+    BeginAction();
+    scheduler.Schedule(ReactionTime(), [this, description, waitBound, generation, action, extraBusyMs] {
         Perform(description, waitBound, generation, action, extraBusyMs, 0);
     });
 }
@@ -207,10 +164,10 @@ void AutomaticOperator::React(const QString& description, bool waitBound, std::f
 void AutomaticOperator::Perform(const QString& description, bool waitBound, quint64 generation,
                                 const std::function<void()>& action, qint64 extraBusyMs, int attempt)
 {
-    bool act = false;
+    bool act = Enabled();
     {
         QMutexLocker lock(&mutex);
-        act = enabled && (!waitBound || generation == waitGeneration);
+        act = act && (!waitBound || generation == waitGeneration);
         if (act)
             lastAction = description;
     }
@@ -230,10 +187,12 @@ void AutomaticOperator::Perform(const QString& description, bool waitBound, quin
         scheduler.Schedule(extraBusyMs + RetryMs, [this, description, generation, action, extraBusyMs, attempt] {
             {
                 QMutexLocker lock(&mutex);
-                if (!enabled || generation != waitGeneration)
+                if (generation != waitGeneration)
                     return;
-                ++busy;
             }
+            if (!Enabled())
+                return;
+            BeginAction();
             Perform(description, true, generation, action, extraBusyMs, attempt + 1);
         });
     }
@@ -241,38 +200,13 @@ void AutomaticOperator::Perform(const QString& description, bool waitBound, quin
 
 void AutomaticOperator::Done()
 {
-    {
-        QMutexLocker lock(&mutex);
-        if (--busy > 0)
-            return;
-        settled.wakeAll();
-    }
-    HandsChanged();
-    emit BecameSettled();
+    if (EndAction())
+        emit BecameSettled();
 }
 
 QStringList AutomaticOperator::ScreenTargets() const
 {
     return SimulatedTavio::ScreenTargets();
-}
-
-bool AutomaticOperator::Settled() const
-{
-    QMutexLocker lock(&mutex);
-    return !enabled || busy == 0;
-}
-
-bool AutomaticOperator::WaitUntilSettled(qint64 maxMs)
-{
-    QMutexLocker lock(&mutex);
-    const qint64 end = Clock::Milliseconds() + Clock::AtLeastReal(maxMs, 2000);
-    while (enabled && busy > 0) {
-        const qint64 left = end - Clock::Milliseconds();
-        if (left <= 0)
-            return false;
-        Clock::Wait(settled, mutex, left);
-    }
-    return true;
 }
 
 } // namespace Bench

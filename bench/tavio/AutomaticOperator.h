@@ -1,13 +1,12 @@
 #pragma once
 
-#include "OperatorHands.h"
+#include "HandsSwitch.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -34,20 +33,15 @@ class SimulatedTavio;
 // program still waiting presses again, and says yes when asked whether to
 // repeat a failed test. They hide a lost event or a flaky test, so tests
 // leave them off; a demonstration may want them.
-class AutomaticOperator : public QObject, public OperatorHands
+class AutomaticOperator : public QObject, public HandsSwitch
 {
     Q_OBJECT
 
 public:
     // KALVEX_BENCH_OPERATOR=1 switches it on at start.
     static constexpr const char* EnvironmentVariable = "KALVEX_BENCH_OPERATOR";
-    // KALVEX_BENCH_OPERATOR_RETRIES=1 switches the retries on at start.
-    static constexpr const char* RetriesVariable = "KALVEX_BENCH_OPERATOR_RETRIES";
-    static constexpr qint64 DefaultReactionMs = 600;
     // How far it slides along the ruler, metres.
     static constexpr double SlideDistance = 0.40;
-    // How long a library call waits at most for the operator's hands.
-    static constexpr qint64 SettleLimitMs = 20000;
     // With retries on, a person who pressed and sees the program still
     // waiting presses again after this long, at most MaxRetries times.
     static constexpr qint64 RetryMs = 5000;
@@ -60,12 +54,6 @@ public:
 
     static bool WantedByEnvironment();
 
-    void SetEnabled(bool on);
-    bool Enabled() const override;
-    void SetRetries(bool on);
-    bool Retries() const override;
-    void SetReactionTime(qint64 clockMs);
-    qint64 ReactionTime() const override;
     // How far (metres) and in how long (clock ms, < 0: at the usual speed)
     // it slides along the ruler; tests use it for short, long and hasty
     // slides. SetSlide(SlideDistance) restores the usual slide.
@@ -87,13 +75,6 @@ public:
     // The program removed or replaced its handler: a wait it was reacting to is over.
     void ProgramStoppedWaiting();
 
-    // Nothing is scheduled and no action is under way.
-    bool Settled() const override;
-    // Waits (clock time) until settled, at most maxMs; true when settled.
-    // Library calls that depend on the instrument's place wait here, so that
-    // the program never measures halfway through the operator's move.
-    bool WaitUntilSettled(qint64 maxMs);
-
 signals:
     void EnabledChanged(bool on);
     // It became settled (any thread).
@@ -101,6 +82,7 @@ signals:
     void Acted(const QString& description);
 
 private:
+    void OnEnabledChanged(bool on) override;
     // Schedules an action after the reaction time; it runs only while the
     // operator is enabled and, when waitBound, the program still waits.
     void React(const QString& description, bool waitBound, std::function<void()> action,
@@ -113,13 +95,8 @@ private:
     BenchScheduler& scheduler;
 
     mutable QMutex mutex; //!< Guards every member below.
-    QWaitCondition settled;
-    bool enabled = false;
-    bool retries = false;
-    qint64 reactionMs = DefaultReactionMs;
     double slideMetres = SlideDistance;
     qint64 slideMs = -1;
-    int busy = 0;         // actions scheduled or under way
     quint64 waitGeneration = 0;
     QString lastAction;
 };

@@ -1,0 +1,113 @@
+#include "HandsSwitch.h"
+
+#include "Clock.h"
+
+#include <QMutexLocker>
+
+namespace Kalvex {
+namespace Bench {
+
+HandsSwitch::HandsSwitch(bool enabledAtStart)
+    : enabled(enabledAtStart), retries(Wanted("KALVEX_BENCH_OPERATOR_RETRIES"))
+{
+    RegisterHands(this);
+}
+
+HandsSwitch::~HandsSwitch()
+{
+    UnregisterHands(this);
+}
+
+bool HandsSwitch::Wanted(const char* variable)
+{
+    const QByteArray wish = qgetenv(variable).trimmed().toLower();
+    return wish == "1" || wish == "on" || wish == "true" || wish == "yes";
+}
+
+void HandsSwitch::SetEnabled(bool on)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (enabled == on)
+            return;
+        enabled = on;
+        settled.wakeAll();
+    }
+    HandsChanged();
+    OnEnabledChanged(on);
+}
+
+bool HandsSwitch::Enabled() const
+{
+    QMutexLocker lock(&mutex);
+    return enabled;
+}
+
+void HandsSwitch::SetRetries(bool on)
+{
+    QMutexLocker lock(&mutex);
+    retries = on;
+}
+
+bool HandsSwitch::Retries() const
+{
+    QMutexLocker lock(&mutex);
+    return retries;
+}
+
+void HandsSwitch::SetReactionTime(qint64 clockMs)
+{
+    QMutexLocker lock(&mutex);
+    reactionMs = qMax<qint64>(0, clockMs);
+}
+
+qint64 HandsSwitch::ReactionTime() const
+{
+    QMutexLocker lock(&mutex);
+    return reactionMs;
+}
+
+bool HandsSwitch::Settled() const
+{
+    QMutexLocker lock(&mutex);
+    return !enabled || busy == 0;
+}
+
+bool HandsSwitch::WaitUntilSettled(qint64 maxMs)
+{
+    QMutexLocker lock(&mutex);
+    const qint64 end = Clock::Milliseconds() + Clock::AtLeastReal(maxMs, 2000);
+    while (enabled && busy > 0) {
+        const qint64 left = end - Clock::Milliseconds();
+        if (left <= 0)
+            return false;
+        Clock::Wait(settled, mutex, left);
+    }
+    return true;
+}
+
+void HandsSwitch::BeginAction()
+{
+    QMutexLocker lock(&mutex);
+    ++busy;
+}
+
+bool HandsSwitch::EndAction()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (--busy > 0)
+            return false;
+        settled.wakeAll();
+    }
+    // The responder waits for settled hands before it clicks.
+    HandsChanged();
+    return true;
+}
+
+void HandsSwitch::OnEnabledChanged(bool)
+{
+}
+
+} // namespace Bench
+} // namespace Kalvex

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "OperatorHands.h"
+
+#include <QMutex>
+#include <QWaitCondition>
+
+namespace Kalvex {
+namespace Bench {
+
+// What every family's automatic operator has, as a person has hands:
+// switched on and off, a reaction time (Kalvex::Clock) before acting, retries
+// allowed or not, busy while an action is scheduled or under way. Library
+// calls whose answer depends on where an instrument is wait until the hands
+// are settled. Registered with the dialog responder for its whole life.
+class HandsSwitch : public OperatorHands
+{
+public:
+    static constexpr qint64 DefaultReactionMs = 600;
+    // How long a library call waits at most for the hands.
+    static constexpr qint64 SettleLimitMs = 20000;
+
+    ~HandsSwitch() override;
+
+    void SetEnabled(bool on);
+    bool Enabled() const override;
+    void SetRetries(bool on);
+    bool Retries() const override;
+    void SetReactionTime(qint64 clockMs);
+    qint64 ReactionTime() const override;
+    bool Settled() const override;
+    // Waits (clock time, at least two real seconds) until nothing is
+    // scheduled or under way, at most maxMs; true when settled.
+    bool WaitUntilSettled(qint64 maxMs = SettleLimitMs);
+
+    // Whether an environment variable says yes ("1", "on", "true", "yes").
+    static bool Wanted(const char* variable);
+
+protected:
+    // KALVEX_BENCH_OPERATOR_RETRIES=1 switches the retries on at start.
+    explicit HandsSwitch(bool enabledAtStart);
+
+    // An action was scheduled; EndAction() when it is done (or dropped).
+    void BeginAction();
+    // True when the hands became settled with it.
+    bool EndAction();
+    // After the hands were switched on or off (no lock held).
+    virtual void OnEnabledChanged(bool on);
+
+private:
+    mutable QMutex mutex; //!< Guards every member below.
+    QWaitCondition settled;
+    bool enabled = false;
+    bool retries = false;
+    qint64 reactionMs = DefaultReactionMs;
+    int busy = 0;
+};
+
+} // namespace Bench
+} // namespace Kalvex
