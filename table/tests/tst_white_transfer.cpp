@@ -351,6 +351,8 @@ private slots:
         QVERIFY2(run.WaitFinished(1500), qPrintable(Tail(run)));
         QVERIFY2(run.status == status, qPrintable(Tail(run)));
         QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + Tail(run)));
+        if (action == "stop")
+            qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
     }
 
     // A Continue clicked at once, and the Tavio first put on another
