@@ -1,6 +1,7 @@
 #include "ScreenProbe.h"
 
 #include "BenchLog.h"
+#include "PanelResponse.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,10 +125,14 @@ ScreenProbe::View LookOnGuiThread(const QPoint& global, int aperture)
         const int radius = qMax(0, aperture / 2);
         const QPoint local = window->mapFromGlobal(global);
         const QRect area = QRect(local - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1)) & window->rect();
-        const QColor seen = Average(window->grab(area).toImage());
+        QColor seen;
+        {
+            const PanelResponse::Rendering rendering;
+            seen = Average(window->grab(area).toImage());
+        }
         if (seen.isValid()) {
             view.source = ScreenProbe::Source::Program;
-            view.colour = seen;
+            view.colour = PanelResponse::Instance().Shown(window, global, seen);
             view.window = window->windowTitle();
             return view;
         }

@@ -37,6 +37,8 @@ void Lumeno2::Open()
         light = true;
     }
     isLightEdition = light;
+    opened = true;
+    sessionLost = false;
     // Eight characters fill the buffer without a terminating NUL.
     firmware = BoundedText(version, VRN_VERSION_SIZE);
 }
@@ -61,18 +63,18 @@ bool Lumeno2::IsVersion2() const
 void Lumeno2::Calibrate(bool isLCD)
 {
     LumenoToolkit& toolkit = LumenoToolkit::Instance();
-    int status = toolkit.SelectCalibration(isLCD ? 1 : 0);
+    int status = Noted(toolkit.SelectCalibration(isLCD ? 1 : 0));
     if (status != VRN_OK)
         throw CheckerException(QString("ScreenType (code %1)").arg(status));
     if (toolkit.SupportsFunction(VRN_FUNCTION_DARK_CURRENT)) {
-        status = toolkit.SetDarkCurrentEx();
+        status = Noted(toolkit.SetDarkCurrentEx());
         if (status != VRN_OK)
             throw CheckerException(QString("calibration failed with code %1").arg(status));
         return;
     }
     if (toolkit.SupportsFunction(VRN_FUNCTION_REFRESH_RATE) && !isLCD) {
         double frequency = 0;
-        status = toolkit.MeasMonFreqAndSetIntTime(kIntegrationPercent, &frequency);
+        status = Noted(toolkit.MeasMonFreqAndSetIntTime(kIntegrationPercent, &frequency));
         if (status == VRN_ERR_REFRESH_RATE)
             throw CheckerException(std::string("could not measure refresh rate of CRT"));
         if (status != VRN_OK)
@@ -83,10 +85,30 @@ void Lumeno2::Calibrate(bool isLCD)
 std::vector<float> Lumeno2::MeasureXYZ()
 {
     double Yxy[3] = {0, 0, 0};
-    const int status = LumenoToolkit::Instance().AutoMeasureYxy(1, Yxy);
+    const int status = Noted(LumenoToolkit::Instance().AutoMeasureYxy(1, Yxy));
     if (status != VRN_OK)
         throw CheckerException(QString("Measurement failed with code %1").arg(status));
     return XYZFromYxy(Yxy[0], Yxy[1], Yxy[2]);
+}
+
+bool Lumeno2::SessionLost()
+{
+    if (!opened)
+        return false;
+    if (!sessionLost) {
+        std::vector<char> buffer(VRN_DEVICE_PATH_SIZE, '\0');
+        Noted(LumenoToolkit::Instance().GetDevicePath(buffer.data(), int(buffer.size())));
+    }
+    return sessionLost;
+}
+
+int Lumeno2::Noted(int status)
+{
+    // Nothing in the run closes the instrument before the suite lets go of
+    // it: "not open" after Open() means the session went with the cable.
+    if (status == VRN_ERR_DISCONNECTED || (opened && status == VRN_ERR_NOT_OPEN))
+        sessionLost = true;
+    return status;
 }
 
 std::vector<float> Lumeno2::XYZFromYxy(double Y, double x, double y)

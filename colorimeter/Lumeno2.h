@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 // The Lumeno colorimeter as the tests use it: the few calls of the maker's
@@ -37,6 +38,12 @@ public:
     // One measurement as X, Y, Z.
     std::vector<float> MeasureXYZ();
 
+    // Whether the session opened by Open() is gone: the instrument left the
+    // bus, however briefly. What the toolkit answered so far tells, else
+    // the toolkit is asked for the open instrument's path. Once gone, gone
+    // for good: an instrument that came back belongs to no session of ours.
+    bool SessionLost();
+
     // The toolkit's revision text; empty without a toolkit. Needs no instrument.
     static QString ToolkitRevision();
 
@@ -46,6 +53,11 @@ public:
     static std::vector<float> XYZFromYxy(double Y, double x, double y);
 
 private:
+    // Notes a status that tells of a lost session; returns it unchanged.
+    int Noted(int status);
+
     QString firmware;
     bool isLightEdition = false;
+    bool opened = false;
+    std::atomic<bool> sessionLost{false};
 };

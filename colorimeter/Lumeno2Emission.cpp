@@ -92,7 +92,8 @@ bool Lumeno2Emission::CalibrateOnPlanSurface()
     ShowOk(tr("Please make sure the Lumeno is on a plan surface!"), "Please make sure the Lumeno is on a plan surface!");
     if (aborted)
         return false;
-    device->Calibrate(isLCD);
+    if (!OnInstrument([&] { device->Calibrate(isLCD); }))
+        return false;
     // A Stop during the calibration cannot cut the toolkit's call short; it
     // ends the test as soon as the call returns.
     if (aborted)
@@ -120,11 +121,8 @@ bool Lumeno2Emission::Prepare()
     QMetaObject::invokeMethod(helper, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
     if (aborted || end == WaitEnd::Aborted)
         return false;
-    if (end == WaitEnd::Disconnected) {
-        AppendResult(false);
-        AppendLog(" (" + tr("The Lumeno was disconnected") + ")", " (The Lumeno was disconnected)");
-        return false;
-    }
+    if (end == WaitEnd::Disconnected)
+        return Departed();
     AppendResult(true);
     return true;
 }
@@ -136,7 +134,8 @@ bool Lumeno2Emission::CalibrateOnWhite()
         return true;
     AppendLog(tr("Calibrate on white"), "Calibrate on white");
     ShowColour(Qt::white);
-    device->Calibrate(false);
+    if (!OnInstrument([&] { device->Calibrate(false); }))
+        return false;
     if (aborted)
         return false;
     AppendResult(true);
@@ -155,7 +154,9 @@ bool Lumeno2Emission::Measure(int index)
     Kalvex::Clock::Sleep(SettleMs);
     if (aborted)
         return false;
-    const std::vector<float> xyz = device->MeasureXYZ();
+    std::vector<float> xyz;
+    if (!OnInstrument([&] { xyz = device->MeasureXYZ(); }))
+        return false;
     if (aborted)
         return false;
     emission.AddMeasurement(xyz);

@@ -41,9 +41,35 @@ Lumeno2SingleTest::WaitEnd Lumeno2SingleTest::WaitWhileConnected(const std::func
     for (;;) {
         if (!StillConnected())
             return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        if (waits.WaitUntil([&] { return done() || aborted; }, connectionCheckMs))
-            return waits.Locked(done) ? WaitEnd::Done : WaitEnd::Aborted;
+        if (waits.WaitUntil([&] { return done() || aborted; }, connectionCheckMs)) {
+            if (!waits.Locked(done))
+                return WaitEnd::Aborted;
+            // A Continue given after the instrument went and came back
+            // between two looks must not carry the run on.
+            return StillConnected() ? WaitEnd::Done : WaitEnd::Disconnected;
+        }
     }
+}
+
+bool Lumeno2SingleTest::OnInstrument(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const CheckerException& failure) {
+        if (StillConnected())
+            throw;
+        return Departed(QString::fromStdString(failure.what()));
+    }
+    return true;
+}
+
+bool Lumeno2SingleTest::Departed(const QString& detail)
+{
+    AppendResult(false);
+    AppendLog(" (" + tr("The Lumeno was disconnected") + ")",
+              detail.isEmpty() ? QString(" (The Lumeno was disconnected)")
+                               : QString(" (The Lumeno was disconnected: %1)").arg(detail));
+    return false;
 }
 
 QWidget* Lumeno2SingleTest::DialogParent()

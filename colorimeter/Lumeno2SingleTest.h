@@ -29,6 +29,14 @@ protected:
     WaitEnd WaitWhileConnected(const std::function<bool()>& done);
     bool StillConnected();
 
+    // Runs a call on the instrument; true when it returned. A toolkit
+    // failure of an instrument that has left (its session is gone) fails
+    // the step as a departure, with the toolkit's message for support;
+    // any other failure goes on to the runner.
+    bool OnInstrument(const std::function<void()>& call);
+    // Fails the step because the instrument left; returns false.
+    bool Departed(const QString& detail = QString());
+
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
     // Moves a dialog helper made on the worker to the thread of the dialogs.

@@ -42,9 +42,11 @@ bool Lumeno2Suite::StillConnected()
 {
     if (left)
         return false;
-    if (devicePath.isEmpty())
-        return true;
-    if (!ConnectedDevicePaths().contains(devicePath))
+    // A path still listed may belong to an instrument that went and came
+    // back between two looks: its session tells.
+    if (!devicePath.isEmpty() && !ConnectedDevicePaths().contains(devicePath))
+        left = true;
+    else if (const std::shared_ptr<Lumeno2> instrument = Device(); instrument && instrument->SessionLost())
         left = true;
     return !left;
 }

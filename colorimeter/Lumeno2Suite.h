@@ -27,9 +27,10 @@ public:
     // empty before BuildTests() and after CloseDevice().
     std::shared_ptr<Lumeno2> Device();
 
-    // Whether the instrument the run started with is still on the bus. The
-    // toolkit reports no departures, so discovery is asked; once it has
-    // gone it stays gone for the run: what comes back is a new session.
+    // Whether the instrument the run started with is still on the bus with
+    // the session the run opened. The toolkit reports no departures, so
+    // discovery and the session are asked; once it has gone it stays gone
+    // for the run: what comes back would need a new session.
     bool StillConnected();
     bool HasLeft() const { return left; }
 

@@ -50,14 +50,33 @@ QString RolvoSingleTest::Option(const QString& key, ROLVO_Result* code)
     return Ombrix::DeviceDriver::Rolvo::RolvoOption(owner ? owner->DevicePath() : QString(), key, code);
 }
 
+bool RolvoSingleTest::SessionGone(ROLVO_Result code)
+{
+    if (code == ROLVO_ERR_DEVICE_NOT_CONNECTED)
+        return true;
+    // Nothing in the run closes the reader before the suite does: a reader
+    // this run opened that answers "not open" has left the bus and come back
+    // between two requests (quicker than one poll), and its session with it.
+    RolvoSuite* owner = OwnerSuite();
+    return code == ROLVO_ERR_DEVICE_NOT_OPEN && owner && owner->WasOpened();
+}
+
 bool RolvoSingleTest::LibraryFailure(ROLVO_Result code)
 {
-    if (code == ROLVO_ERR_DEVICE_NOT_CONNECTED && OwnerSuite())
+    const bool gone = SessionGone(code);
+    if (gone && OwnerSuite())
         OwnerSuite()->MarkLeft();
     AppendResult(false);
     const QString detail = " (" + Ombrix::DeviceDriver::Rolvo::RolvoLastError() + ")";
-    AppendLog(code == ROLVO_ERR_DEVICE_NOT_CONNECTED ? " (" + tr("Instrument disconnected") + ")" : QString(), detail);
+    AppendLog(gone ? " (" + tr("Instrument disconnected") + ")" : QString(), detail);
     return false;
+}
+
+QString RolvoSingleTest::TipOr(const QString& advice)
+{
+    if (!tip.isEmpty())
+        return tip;
+    return HasLeft() ? ReconnectTip() : advice;
 }
 
 bool RolvoSingleTest::HasLeft()

@@ -35,6 +35,9 @@ protected:
     // left; returns false.
     bool LibraryFailure(ROLVO_Result code);
     bool HasLeft();
+    // The tip of a failure: a reader that left is to be reconnected, else
+    // the test's own advice (unless a step set a tip of its own).
+    QString TipOr(const QString& advice);
 
     // Shows the step dialog with a picture and a progress bar of `seconds`,
     // replacing the one shown before.
@@ -46,5 +49,8 @@ protected:
     WaitEnd WaitForChart(bool inserted, qint64 timeoutMs, ROLVO_Result* code);
 
 private:
+    // Whether an answer means that the run's session with the reader is gone.
+    bool SessionGone(ROLVO_Result code);
+
     UloDialogUIHelper* stepDialog = nullptr;
 };

@@ -12,7 +12,7 @@ RolvoTestCarriage::RolvoTestCarriage(TestSuite* suite) : RolvoSingleTest(tr("Car
 
 QString RolvoTestCarriage::GetTip()
 {
-    return tip.isEmpty() ? tr("Take every sheet out of the Rolvo and make sure nothing blocks its carriage.") : tip;
+    return TipOr(tr("Take every sheet out of the Rolvo and make sure nothing blocks its carriage."));
 }
 
 void RolvoTestCarriage::BuildSteps()

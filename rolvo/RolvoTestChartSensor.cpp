@@ -11,10 +11,9 @@ RolvoTestChartSensor::RolvoTestChartSensor(TestSuite* suite)
 
 QString RolvoTestChartSensor::GetTip()
 {
-    return tip.isEmpty() ? tr("Push the test chart into the feeder slot until it stops, then pull it out "
-                              "completely.\nIf the reader still does not notice the chart, please contact "
-                              "Ombrix Customer Service.")
-                         : tip;
+    return TipOr(tr("Push the test chart into the feeder slot until it stops, then pull it out "
+                    "completely.\nIf the reader still does not notice the chart, please contact "
+                    "Ombrix Customer Service."));
 }
 
 void RolvoTestChartSensor::BuildSteps()

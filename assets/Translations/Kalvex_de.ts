@@ -831,12 +831,15 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
         <translation>Lumeno für die Emissionsmessung vorbereiten</translation>
     </message>
     <message>
-        <source>The Lumeno was disconnected</source>
-        <translation>Das Lumeno wurde getrennt</translation>
-    </message>
-    <message>
         <source>Calibrate on white</source>
         <translation>Kalibrierung auf Weiß</translation>
+    </message>
+</context>
+<context>
+    <name>Lumeno2SingleTest</name>
+    <message>
+        <source>The Lumeno was disconnected</source>
+        <translation>Das Lumeno wurde getrennt</translation>
     </message>
 </context>
 <context>

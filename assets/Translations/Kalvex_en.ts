@@ -831,12 +831,15 @@ Press the Tavio button to measure the white base.</translation>
         <translation>Prepare Lumeno for emission measurement</translation>
     </message>
     <message>
-        <source>The Lumeno was disconnected</source>
-        <translation>The Lumeno was disconnected</translation>
-    </message>
-    <message>
         <source>Calibrate on white</source>
         <translation>Calibrate on white</translation>
+    </message>
+</context>
+<context>
+    <name>Lumeno2SingleTest</name>
+    <message>
+        <source>The Lumeno was disconnected</source>
+        <translation>The Lumeno was disconnected</translation>
     </message>
 </context>
 <context>

@@ -196,6 +196,7 @@ int SimulatedLumeno::Open(const char* accessCode, char* version)
     open = true;
     lost = false;
     lcdCalibration = true;
+    selectedCalibration = -1;
     darkCalibrated = false;
     integrationTimeSet = false;
     measurementsSinceCalibration = 0;
@@ -265,6 +266,7 @@ int SimulatedLumeno::SelectCalibration(bool lcd)
         if (lcdCalibration != lcd)
             integrationTimeSet = false;
         lcdCalibration = lcd;
+        selectedCalibration = lcd ? 1 : 0;
     }
     emit Changed();
     return VRN_OK;
@@ -373,6 +375,12 @@ int SimulatedLumeno::MeasureYxy(double* Yxy)
     }
     emit Changed();
     return VRN_OK;
+}
+
+int SimulatedLumeno::SelectedCalibration() const
+{
+    QMutexLocker lock(&mutex);
+    return selectedCalibration;
 }
 
 std::array<double, 3> SimulatedLumeno::LightNow()

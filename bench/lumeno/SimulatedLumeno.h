@@ -85,6 +85,9 @@ public:
     int CalibrateDarkCurrent();
     int MeasureRefreshRate(double* frequency);
     int MeasureYxy(double* Yxy);
+    // The calibration the program chose since it opened the instrument
+    // (kept after it closed): 1 LCD, 0 CRT, -1 none.
+    int SelectedCalibration() const;
 
     static const std::vector<LumenoFault>& AllFaults();
     // The fault switch's name in bench and scenario files ("drifting sensor").
@@ -119,6 +122,7 @@ private:
     bool open = false;
     bool lost = false;              // the session ended because it left the bus
     bool lcdCalibration = true;
+    int selectedCalibration = -1;
     bool darkCalibrated = false;
     bool integrationTimeSet = false;
     int measurementsSinceCalibration = 0;

@@ -196,6 +196,33 @@ private slots:
         QCOMPARE(ThrownBy([&] { device.MeasureXYZ(); }), QString("Measurement failed with code -10"));
     }
 
+    // The session counts as lost on the toolkit's word only once it was
+    // open: a departure during a call, or "not open" afterwards.
+    void sessionLost_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("open, measured") << true << 0 << false;
+        QTest::newRow("open, left during the call") << true << int(VRN_ERR_DISCONNECTED) << true;
+        QTest::newRow("open, session gone") << true << int(VRN_ERR_NOT_OPEN) << true;
+        QTest::newRow("open, not calibrated") << true << int(VRN_ERR_NOT_CALIBRATED) << false;
+        QTest::newRow("never opened, not open") << false << int(VRN_ERR_NOT_OPEN) << false;
+    }
+    void sessionLost()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, status);
+        QFETCH(bool, lost);
+        fake.SetMeasurement(status, 1, 0.3, 0.3);
+        Lumeno2 device;
+        if (open)
+            device.Open();
+        QVERIFY(!device.SessionLost());
+        ThrownBy([&] { device.MeasureXYZ(); });
+        QCOMPARE(device.SessionLost(), lost);
+    }
+
     void identity()
     {
         fake.SetSupported(Version2);

@@ -10,6 +10,7 @@
 #include "RolvoTestCarriage.h"
 #include "RolvoTestChartSensor.h"
 #include "RunController.h"
+#include "SingleTest.h"
 #include "TestExitStatus.h"
 #include "VirtualBus.h"
 
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Kalvex::Bench;
@@ -36,24 +38,48 @@ constexpr int kRunTimeoutMs = 60000;
 
 // The person at the reader: reads the step dialog on the screen and, when it
 // asks to insert or to pull out the chart, does so after a delay of clock
-// time (negative: never).
+// time (negative: never). Where a case wants it, the reader's cable is
+// pulled and plugged back at once: as the n-th step dialog comes up (before
+// the step's first request) or a delay after the first one asked for the
+// chart (during its wait, between two polls).
 class Hands : public QObject
 {
 public:
-    Hands(std::shared_ptr<SimulatedRolvo> reader, qint64 insertAfterMs, qint64 removeAfterMs)
-        : reader(std::move(reader)), insertAfterMs(insertAfterMs), removeAfterMs(removeAfterMs)
+    Hands(std::shared_ptr<SimulatedRolvo> reader, qint64 insertAfterMs, qint64 removeAfterMs,
+          int replugAtDialog = 0, qint64 replugWaitingMs = -1)
+        : reader(std::move(reader)), insertAfterMs(insertAfterMs), removeAfterMs(removeAfterMs),
+          replugAtDialog(replugAtDialog), replugWaitingMs(replugWaitingMs)
     {
         connect(&look, &QTimer::timeout, this, &Hands::Look);
         look.start(5);
+        qApp->installEventFilter(this);
     }
     ~Hands() override
     {
+        qApp->removeEventFilter(this);
         look.stop();
         for (std::thread& hand : moves)
             hand.join();
     }
 
     QStringList asked; // the instructions shown, in order
+
+    static void Replug()
+    {
+        VirtualBus::Instance().Unplug("rolvo");
+        VirtualBus::Instance().Plug("rolvo");
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The worker waits for the dialog to come up: a replug now comes
+        // before the step asks the reader anything.
+        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
+        if (dialog && dialog->findChild<QLabel*>("helpText") && ++stepDialogs == replugAtDialog)
+            Replug();
+        return false;
+    }
 
 private:
     void Look()
@@ -66,6 +92,13 @@ private:
             seen.append({dialog, text->text()});
             asked << text->text();
             const bool insert = text->text().contains("push the test chart");
+            if (insert && replugWaitingMs >= 0) {
+                const qint64 replugAfter = std::exchange(replugWaitingMs, -1);
+                moves.emplace_back([replugAfter] {
+                    Kalvex::Clock::Sleep(replugAfter);
+                    Replug();
+                });
+            }
             const qint64 after = insert ? insertAfterMs : removeAfterMs;
             if (after < 0)
                 continue;
@@ -80,6 +113,9 @@ private:
     std::shared_ptr<SimulatedRolvo> reader;
     qint64 insertAfterMs;
     qint64 removeAfterMs;
+    int replugAtDialog;
+    qint64 replugWaitingMs;
+    int stepDialogs = 0;
     QTimer look;
     QList<QPair<QDialog*, QString>> seen; // a dialog may reuse a gone one's address
     std::vector<std::thread> moves;
@@ -198,31 +234,41 @@ void RolvoRuns::wholeRun_data()
     QTest::addColumn<qint64>("removeMs");
     QTest::addColumn<bool>("chartLeftIn");
     QTest::addColumn<QList<RolvoFault>>("faults");
+    QTest::addColumn<int>("replugAtDialog");
+    QTest::addColumn<qint64>("replugWaitingMs");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("expected");
 
     const qint64 limit = RolvoTestChartSensor::kSeconds * 1000;
     using F = QList<RolvoFault>;
-    QTest::newRow("pass") << qint64(2000) << qint64(2000) << false << F{} << int(Kalvex::Passed)
+    QTest::newRow("pass") << qint64(2000) << qint64(2000) << false << F{} << 0 << qint64(-1) << int(Kalvex::Passed)
                           << "Move home (from '182.5' mm): Successful";
-    QTest::newRow("inserted just in time") << limit - 700 << qint64(1000) << false << F{} << int(Kalvex::Passed)
+    QTest::newRow("inserted just in time") << limit - 700 << qint64(1000) << false << F{} << 0 << qint64(-1) << int(Kalvex::Passed)
                                            << "Chart inserted: Successful";
-    QTest::newRow("inserted too late") << limit + 700 << qint64(1000) << false << F{} << int(Kalvex::Failed)
+    QTest::newRow("inserted too late") << limit + 700 << qint64(1000) << false << F{} << 0 << qint64(-1) << int(Kalvex::Failed)
                                        << "Chart inserted: Fail (Timeout: the chart sensor did not report the chart inserted within 30 s)";
-    QTest::newRow("removed just in time") << qint64(1000) << limit - 700 << false << F{} << int(Kalvex::Passed)
+    QTest::newRow("removed just in time") << qint64(1000) << limit - 700 << false << F{} << 0 << qint64(-1) << int(Kalvex::Passed)
                                           << "Chart removed: Successful";
-    QTest::newRow("removed too late") << qint64(1000) << limit + 700 << false << F{} << int(Kalvex::Failed)
+    QTest::newRow("removed too late") << qint64(1000) << limit + 700 << false << F{} << 0 << qint64(-1) << int(Kalvex::Failed)
                                       << "Chart removed: Fail (Timeout";
-    QTest::newRow("sheet left in the feeder") << qint64(1000) << qint64(1000) << true << F{} << int(Kalvex::Passed)
+    QTest::newRow("sheet left in the feeder") << qint64(1000) << qint64(1000) << true << F{} << 0 << qint64(-1) << int(Kalvex::Passed)
                                               << "Chart removed: Successful\n  Chart inserted: Successful\n  Chart removed: Successful";
-    QTest::newRow("nobody inserts") << qint64(-1) << qint64(-1) << false << F{} << int(Kalvex::Failed)
+    QTest::newRow("nobody inserts") << qint64(-1) << qint64(-1) << false << F{} << 0 << qint64(-1) << int(Kalvex::Failed)
                                     << "Chart inserted: Fail (Timeout";
-    QTest::newRow("carriage stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::CarriageStuck}
+    QTest::newRow("carriage stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::CarriageStuck} << 0 << qint64(-1)
                                     << int(Kalvex::Failed) << "mm): Fail (Carriage blocked at";
-    QTest::newRow("chart sensor stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::ChartSensorStuck}
+    QTest::newRow("chart sensor stuck") << qint64(1000) << qint64(1000) << false << F{RolvoFault::ChartSensorStuck} << 0 << qint64(-1)
                                         << int(Kalvex::Failed) << "Chart inserted: Fail (Timeout";
-    QTest::newRow("disconnect") << qint64(1000) << qint64(1000) << false << F{RolvoFault::Disconnect}
+    QTest::newRow("disconnect") << qint64(1000) << qint64(1000) << false << F{RolvoFault::Disconnect} << 0 << qint64(-1)
                                 << int(Kalvex::Failed) << "Serial number Rolvo: Fail (Reader rolvo is not connected - 12)";
+    // Out and back in before the reader is asked again: it answers "not
+    // open", never "not connected", yet its session is as gone.
+    QTest::newRow("replugged during the chart wait")
+        << qint64(-1) << qint64(-1) << false << F{} << 0 << qint64(1000) << int(Kalvex::Failed)
+        << "Chart inserted: Fail (Reader rolvo is not open - 11)";
+    QTest::newRow("replugged between two steps")
+        << qint64(1000) << qint64(-1) << false << F{} << 2 << qint64(-1) << int(Kalvex::Failed)
+        << "Chart inserted: Successful\n  Chart removed: Fail (Reader rolvo is not open - 11)";
 }
 
 void RolvoRuns::wholeRun()
@@ -231,6 +277,8 @@ void RolvoRuns::wholeRun()
     QFETCH(qint64, removeMs);
     QFETCH(bool, chartLeftIn);
     QFETCH(QList<RolvoFault>, faults);
+    QFETCH(int, replugAtDialog);
+    QFETCH(qint64, replugWaitingMs);
     QFETCH(int, status);
     QFETCH(QString, expected);
 
@@ -239,8 +287,10 @@ void RolvoRuns::wholeRun()
         reader->InsertChart();
     for (RolvoFault fault : faults)
         reader->SetFault(fault, true);
-    Hands hands(reader, insertMs, removeMs);
+    Hands hands(reader, insertMs, removeMs, replugAtDialog, replugWaitingMs);
     Run run;
+    // A repeat that is offered although it cannot pass is taken, and shows.
+    run.repeat = replugAtDialog > 0 || replugWaitingMs >= 0;
     run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
     QVERIFY2(run.Wait(), "the run did not close");
     QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
@@ -250,9 +300,13 @@ void RolvoRuns::wholeRun()
         QVERIFY(run.developer.contains("SDK version Rolvo: 3.2.0.41"));
         QCOMPARE(reader->CarriagePosition(), 0.0);
     }
-    // A reader that left answers at once: the run never waits for it.
-    if (faults.contains(RolvoFault::Disconnect))
-        QVERIFY(!run.developer.contains("Do you want to repeat"));
+    // A reader that left, however briefly, has lost the run's session:
+    // the failure says so, no repeat is offered and the tip is to reconnect.
+    if (faults.contains(RolvoFault::Disconnect) || replugAtDialog > 0 || replugWaitingMs >= 0) {
+        QCOMPARE(run.questions, 0);
+        QVERIFY2(run.user.contains(": Fail (Instrument disconnected)"), qPrintable(run.user));
+        QVERIFY2(run.user.contains("Tip:\n" + SingleTest::ReconnectTip()), qPrintable(run.user));
+    }
     QVERIFY2(!reader->IsOpen(), "the suite must release the reader");
 }
 

@@ -6,6 +6,7 @@
 #include "LumenoBench.h"
 #include "LumenoControls.h"
 #include "LumenoToolkit.h"
+#include "PanelResponse.h"
 #include "VirtualBus.h"
 
 #include <QApplication>
@@ -73,12 +74,16 @@ class TestLumenoBench : public QObject
 
     std::unique_ptr<QWidget> screen;
 
-    void Show(const QColor& colour)
+    // Shows a colour and, unless told not to, lets the panel settle, as the
+    // program does before it measures.
+    void Show(const QColor& colour, bool settle = true)
     {
         QPalette palette = screen->palette();
         palette.setColor(QPalette::Window, colour);
         screen->setPalette(palette);
         screen->repaint();
+        if (settle)
+            Kalvex::Clock::Sleep(PanelResponse::ResponseMs);
     }
     std::shared_ptr<SimulatedLumeno> Lumeno(const char* id)
     {
@@ -257,6 +262,41 @@ private slots:
         QVERIFY2(qAbs(reading.Y - Y) < 0.05 * Y + 0.3, qPrintable(QString::number(reading.Y)));
         QVERIFY2(qAbs(reading.x - x) < 0.01, qPrintable(QString::number(reading.x)));
         QVERIFY2(qAbs(reading.y - y) < 0.01, qPrintable(QString::number(reading.y)));
+    }
+
+    // The screen takes its time to show a new colour: a measurement soon
+    // after the change reads a mix, in light, of the old and the new one.
+    void panelSettles_data()
+    {
+        QTest::addColumn<qint64>("afterMs");
+        QTest::addColumn<double>("minimumY");
+        QTest::addColumn<double>("maximumY");
+        // White gives 120 cd/m², red 25.5 (and the black's glow on top).
+        QTest::newRow("at once") << qint64(0) << 100.0 << 121.0;
+        QTest::newRow("halfway") << qint64(50) << 45.0 << 80.0;
+        QTest::newRow("settled") << qint64(100) << 24.5 << 27.0;
+        QTest::newRow("long after") << qint64(300) << 24.5 << 27.0;
+    }
+    void panelSettles()
+    {
+        QFETCH(qint64, afterMs);
+        QFETCH(double, minimumY);
+        QFETCH(double, maximumY);
+        // Real time: a few milliseconds between the paint and the look
+        // must stay a few milliseconds of the panel's time.
+        Kalvex::Clock::SetSpeed(1);
+        VirtualBus::Instance().Unplug("v1");
+        Show(Qt::white);
+        HangOnScreen("v2");
+        QCOMPARE(OpenWith("KoPd"), int(VRN_OK));
+        Kalvex::Clock::Sleep(200);
+        QVERIFY(Measure().Y > 115);
+        Show(Qt::red, false);
+        Kalvex::Clock::Sleep(afterMs);
+        const Reading reading = Measure();
+        Kalvex::Clock::SetSpeed(1000);
+        QCOMPARE(reading.status, int(VRN_OK));
+        QVERIFY2(reading.Y >= minimumY && reading.Y <= maximumY, qPrintable(QString::number(reading.Y)));
     }
 
     void driftingSensor()
