@@ -2,8 +2,10 @@
 // calibrations and their faults, white-tile spot readings, the screen
 // colours, raw sensor readings, ruler positions and the lamp restoration.
 
+#include "Clock.h"
 #include "EmissionDialog.h"
 #include "EmissionTest.h"
+#include "PanelResponse.h"
 #include "ScreenProbe.h"
 #include "StandInFixture.h"
 #include "UloRawMeasurement.h"
@@ -217,8 +219,11 @@ private slots:
         for (int i = 0; i < EmissionTest::ColorCount; ++i) {
             QString user;
             QString developer;
-            if (colourChanges)
+            if (colourChanges) {
                 dialog.AdjustColor(EmissionTest::ColorFor(i, user, developer));
+                // The panel takes its time to show a new colour, as the program knows.
+                Kalvex::Clock::Sleep(PanelResponse::ResponseMs);
+            }
             judge.AddMeasurement(Measure(handle));
         }
         QCOMPARE(judge.Evaluate(), recognised);

@@ -1,8 +1,10 @@
 // The automatic operator: what it does with the instrument when the program
 // waits, and how it answers dialogs.
 
+#include "Clock.h"
 #include "EmissionDialog.h"
 #include "EmissionTest.h"
+#include "PanelResponse.h"
 #include "PromptResponder.h"
 #include "StandInFixture.h"
 #include "UloRawMeasurement.h"
@@ -169,6 +171,8 @@ private slots:
             QString user;
             QString developer;
             dialog.AdjustColor(EmissionTest::ColorFor(i, user, developer));
+            // The panel takes its time to show a new colour, as the program knows.
+            Kalvex::Clock::Sleep(PanelResponse::ResponseMs);
             std::vector<float> xyz(3);
             QCOMPARE(ulo.TriggerMeasurement(handle), ULO_Result(ULO_OK));
             QCOMPARE(ulo.GetTriStimulus(handle, xyz.data(), 0), ULO_Result(ULO_OK));
