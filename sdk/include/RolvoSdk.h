@@ -31,7 +31,7 @@ enum {
     ROLVO_ERR_EXCEPTION = 1,
     ROLVO_ERR_BAD_BUFFER = 2,          /* the buffer is too small: size holds the length needed */
     ROLVO_ERR_INVALID_ARGUMENT = 10,
-    ROLVO_ERR_DEVICE_NOT_OPEN = 11,
+    ROLVO_ERR_DEVICE_NOT_OPEN = 11,    /* also a reader that left and is back: its session is gone */
     ROLVO_ERR_DEVICE_NOT_CONNECTED = 12,
     ROLVO_ERR_DEVICE_IN_USE = 51,
     ROLVO_ERR_CARRIAGE_BLOCKED = 80,   /* the carriage did not reach its home sensor */

@@ -57,7 +57,9 @@ VRN_API int VRN_CALL vrnSetVendorProduct(int vendorId, int productId);
 /* version: VRN_VERSION_SIZE bytes; accessCode: VRN_ACCESS_CODE_SIZE bytes. */
 VRN_API int VRN_CALL vrnOpenUSBChromaPW(char* version, const char* accessCode);
 VRN_API int VRN_CALL vrnCloseCalibrator(void);
-/* Fills at most size bytes; terminated when the path fits. */
+/* Fills at most size bytes; terminated when the path fits. VRN_ERR_NOT_OPEN
+ * while no instrument is open, also once the open one has left the bus (a
+ * session does not survive the cable, even if the instrument is back). */
 VRN_API int VRN_CALL vrnGetDevicePath(char* buffer, int size);
 VRN_API int VRN_CALL vrnGetCalibratorSerialNumber(void);
 /* buffer: VRN_TOOLKIT_REV_SIZE bytes. */
