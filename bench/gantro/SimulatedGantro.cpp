@@ -417,7 +417,14 @@ ULO_Result SimulatedGantro::Scan(TablePoint start, TablePoint end, QString* erro
     }
     if (const ULO_Result code = Travel(start, MoveSpeed, false, error); code != ULO_OK)
         return code;
-    return Travel(end, ScanSpeed, true, error);
+    const ULO_Result code = Travel(end, ScanSpeed, true, error);
+    // The carriage runs on without its Tavio, but the scan is lost.
+    std::lock_guard<std::mutex> lock(mutex);
+    if (code == ULO_OK && (!mounted || tavioLost)) {
+        *error = QStringLiteral("The Tavio left Gantro %1 during the scan").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    return code;
 }
 
 ULO_Result SimulatedGantro::Calibrate(QString* error)

@@ -29,7 +29,7 @@ void StartGantro(SuiteRun& run)
 // The end of the run's report, where it went wrong.
 QString Tail(const SuiteRun& run)
 {
-    return "\n----\n" + run.developer.right(1500) + "\n----\n" + run.boxes.join("\n");
+    return "\n----\n" + run.developer.right(700) + "\n----\n" + run.boxes.join("\n");
 }
 
 } // namespace
@@ -192,11 +192,11 @@ private slots:
                                                      "G-9 was disconnected during the move' - 12)"}
                                       << QStringList{};
         // The Tavio's cable out of the table: nothing it measures after
-        // that is a success, and no later step runs.
+        // that is a success. The table parks the carriage after it.
         QTest::newRow("unplug tavio: measurements")
-            << "unplug tavio" << "Calibration test: Successful" << 1.0 << Kalvex::Failed
+            << "unplug tavio" << "Calibration test: Successful" << 10.0 << Kalvex::Failed
             << QStringList{"measurement test: Fail (", "device not connected"}
-            << QStringList{"Spot measurement test: Successful", "Scan measurement test: Successful"};
+            << QStringList{"Scan measurement test: Successful"};
     }
 
     void interrupt()

@@ -220,6 +220,25 @@ private slots:
                  qPrintable(QString("%1, %2").arg(x).arg(y)));
     }
 
+    // The carriage does not notice a Tavio pulled out during a scan, the
+    // library does: the scan answers 12.
+    void tavioLeavingDuringAScan()
+    {
+        UloLibrary& ulo = UloLibrary::Instance();
+        const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+        Apply("open");
+        QCOMPARE(ulo.SetPosition(table, 0.0f, 240.0f), ULO_Result(ULO_OK));
+        Kalvex::Clock::SetSpeed(10); // the scan takes about 250 ms
+        auto scan = std::async(std::launch::async, [&] {
+            const ULO_Result code = ulo.Scan(table, 0.0f, 240.0f, -100.0f, 240.0f);
+            return QString::number(code) + " " + GlobalOption("LastErrorText");
+        });
+        QTest::qSleep(80);
+        QVERIFY(VirtualBus::Instance().Unplug("mounted"));
+        QCOMPARE(scan.get(), QString("12 The Tavio left Gantro G-9 during the scan"));
+        Kalvex::Clock::SetSpeed(5000);
+    }
+
     // A Tavio that left the table takes its session along: every call on
     // the table's handle that needs the instrument answers 12, also once
     // it is back until the table is opened again; the table's own moves
