@@ -172,6 +172,24 @@ QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std
     return QString();
 }
 
+QString DefaultSerial(int deviceType, int port)
+{
+    // Numbered as the maker numbers each kind, the port making it unique:
+    // seven digits for the spectrophotometers, readers and colorimeters,
+    // five for the tables (whose serial the white transfer checks).
+    int base = 0;
+    switch (deviceType) {
+    case DeviceTypes::Tavio: base = 1300000; break;
+    case DeviceTypes::Vistro: base = 2200000; break;
+    case DeviceTypes::Gantro: base = 20100; break;
+    case DeviceTypes::Dialto: base = 4100000; break;
+    case DeviceTypes::Rolvo: base = 6000000; break;
+    case DeviceTypes::Lumeno: base = 3100000; break;
+    default: base = 9000000; break;
+    }
+    return QString::number(base + port);
+}
+
 QString DefaultIdBase(int deviceType)
 {
     return DeviceTypeName(unsigned(deviceType)).toLower();
@@ -234,9 +252,7 @@ bool VirtualBus::Complete(VirtualInstrument& instrument, IdBook& ids, QString* e
     if (!ids.used.insert(instrument.id).second)
         return fail(QStringLiteral("there is already an instrument \"%1\"").arg(instrument.id));
     if (instrument.serial.isEmpty())
-        instrument.serial = QStringLiteral("%1-%2")
-                                .arg(DeviceTypeName(unsigned(instrument.deviceType)).left(3).toUpper())
-                                .arg(nextPort, 4, 10, QLatin1Char('0'));
+        instrument.serial = DefaultSerial(instrument.deviceType, nextPort);
     if (instrument.revision.isEmpty())
         instrument.revision = QStringLiteral("1.0");
     instrument.port = nextPort++;

@@ -154,6 +154,10 @@ QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std
 
 // The first part of the id made up for an instrument without one ("tavio").
 QString DefaultIdBase(int deviceType);
+// The serial number of an instrument given none, on its port: a number as
+// the maker gives that kind ("1300001" for a Tavio on port 1, "20114" for
+// a Gantro on port 14).
+QString DefaultSerial(int deviceType, int port);
 
 } // namespace Bench
 } // namespace Kalvex

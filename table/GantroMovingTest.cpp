@@ -1,6 +1,5 @@
 #include "GantroMovingTest.h"
 
-#include "GantroTable.h"
 #include "UloLibrary.h"
 #include "UloResultDisposer.h"
 
@@ -11,24 +10,45 @@ GantroMovingTest::GantroMovingTest(const QString& name, const QString& developer
 {
 }
 
-void GantroMovingTest::Abort()
+bool GantroMovingTest::MayGoOn(UloResultDisposer& disposer)
 {
-    UloSingleTest::Abort();
-    Gantro::StopMovement(Handle());
+    if (aborted) {
+        disposer.MarkAborted();
+        return false;
+    }
+    // The table answers for a Tavio that came back as if nothing happened;
+    // the run's session with it ended when it left.
+    if (!IsConnected()) {
+        disposer.MarkDisconnected();
+        return false;
+    }
+    return true;
+}
+
+bool GantroMovingTest::Returned(UloResultDisposer& disposer, const char* function, ULO_Result code)
+{
+    const bool passed = disposer.Check(code);
+    if (aborted) {
+        // The library offers no way to cut a move or measurement short:
+        // the run waited for the call before it could stop.
+        disposer.MarkAborted(QString("Stop came during %1; the step ended when it returned").arg(function));
+        return false;
+    }
+    return passed;
+}
+
+bool GantroMovingTest::Call(UloResultDisposer& disposer, const char* function, const std::function<ULO_Result()>& call)
+{
+    return MayGoOn(disposer) && Returned(disposer, function, call());
 }
 
 bool GantroMovingTest::MoveTo(UloResultDisposer& disposer, float x, float y)
 {
-    if (aborted)
-        return false;
-    return disposer.Check(UloLibrary::Instance().SetPosition(Handle(), x, y));
+    return Call(disposer, "ULO_SetPosition", [&] { return UloLibrary::Instance().SetPosition(Handle(), x, y); });
 }
 
 void GantroMovingTest::Park()
 {
-    // After Stop the carriage stays where it halted: the person stopped the
-    // machine, perhaps to reach into it, and must not see it move again.
-    if (!aborted)
-        UloLibrary::Instance().MoveToHomePosition(Handle());
+    UloLibrary::Instance().MoveToHomePosition(Handle());
     SetOption("ULOT_HoldPosition", "0");
 }

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // What the scanning-table tests share about the table: its connection
-// status bits, its calibration point and how a move under way is stopped.
+// status bits and its calibration point.
 namespace Gantro {
 
 // Connection status bits of a table's handle.
@@ -19,9 +19,5 @@ constexpr uint32_t AllOpen = SpectroPresent | SpectroOpen | TablePresent | Table
 // The white tile under the calibration position, in table millimetres.
 constexpr float CalibrationX = 110.2f;
 constexpr float CalibrationY = 120.0f;
-
-// Asks the table to stop a move or scan under way; the library call that
-// drives it then returns early with its error. Any thread.
-void StopMovement(ULO_Handle handle);
 
 } // namespace Gantro

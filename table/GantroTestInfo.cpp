@@ -114,5 +114,6 @@ bool GantroTestInfo::InternalParameters()
     AppendLog(tr("Internal instrument parameters"), "Internal instrument parameters");
     for (int p : InternalParameterNumbers())
         AppendLog(QString(), QString("\n     ID %1 = %2").arg(p).arg(GetOptionById(p, 1024)));
+    AppendResult(true);
     return true;
 }

@@ -28,10 +28,10 @@ bool GantroTestMeasure::Calibration()
     AppendLog(tr("Calibration test"), "Calibration test");
     UloLibrary& ulo = UloLibrary::Instance();
     UloResultDisposer disposer(this, true);
-    if (disposer.Check(SetOption("MeasurementMode", "ReflectanceSpot"))) {
+    if (SpotMode(disposer)) {
         for (int attempt = 0; attempt < CalibrationAttempts; ++attempt) {
             if (!MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY)
-                || !disposer.Check(ulo.Calibrate(Handle())))
+                || !Call(disposer, "ULO_Calibrate", [&] { return ulo.Calibrate(Handle()); }))
                 break;
         }
     }
@@ -42,9 +42,8 @@ bool GantroTestMeasure::SpotMeasurement()
 {
     AppendLog(tr("Spot measurement test"), "Spot measurement test");
     UloResultDisposer disposer(this, true);
-    if (disposer.Check(SetOption("MeasurementMode", "ReflectanceSpot"))
-        && MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY))
-        disposer.Check(UloLibrary::Instance().TriggerMeasurement(Handle()));
+    if (SpotMode(disposer) && MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY))
+        Call(disposer, "ULO_TriggerMeasurement", [this] { return UloLibrary::Instance().TriggerMeasurement(Handle()); });
     return disposer.Ok();
 }
 
@@ -52,12 +51,16 @@ bool GantroTestMeasure::ScanMeasurement()
 {
     AppendLog(tr("Scan measurement test"), "Scan measurement test");
     UloResultDisposer disposer(this, true);
-    if (!disposer.Check(SetOption("MeasurementMode", "ReflectanceScan"))
-        || !MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY))
+    if (!Call(disposer, "ULO_SetOption", [this] { return SetOption("MeasurementMode", "ReflectanceScan"); })
+        || !MoveTo(disposer, Gantro::CalibrationX, Gantro::CalibrationY) || !MayGoOn(disposer))
         return disposer.Ok();
     // The scan crosses no chart: there is nothing to recognise.
     SetOption("RecognitionKey", "RecognitionDisabled");
-    if (!aborted)
-        disposer.Check(UloLibrary::Instance().Scan(Handle(), 0.0f, 240.0f, -100.0f, 240.0f));
+    Call(disposer, "ULO_Scan", [this] { return UloLibrary::Instance().Scan(Handle(), 0.0f, 240.0f, -100.0f, 240.0f); });
     return disposer.Ok();
+}
+
+bool GantroTestMeasure::SpotMode(UloResultDisposer& disposer)
+{
+    return Call(disposer, "ULO_SetOption", [this] { return SetOption("MeasurementMode", "ReflectanceSpot"); });
 }

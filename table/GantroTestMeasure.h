@@ -20,4 +20,6 @@ private:
     bool Calibration();
     bool SpotMeasurement();
     bool ScanMeasurement();
+    // The disposer checks the switch to spot measurements.
+    bool SpotMode(UloResultDisposer& disposer);
 };

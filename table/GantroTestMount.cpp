@@ -169,6 +169,10 @@ bool GantroTestMount::OpenTavio()
         return false;
     const uint32_t status = ulo.GetConnectionStatus(Handle());
     const bool passed = status == Gantro::AllOpen;
+    // From here on the run holds a session with the Tavio on the table;
+    // once it leaves, the tests that follow fail instead of measuring.
+    if (passed)
+        OwnerSuite()->MarkOpened();
     AppendResult(passed);
     if (!passed)
         AppendLog(QString(), QString(" (connection status %1)").arg(status));

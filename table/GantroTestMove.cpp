@@ -53,10 +53,13 @@ bool GantroTestMove::Reopen()
     AppendLog(tr("Reopen"), "Reopen test");
     UloLibrary& ulo = UloLibrary::Instance();
     UloResultDisposer disposer(this, true);
+    if (!MayGoOn(disposer))
+        return false;
     SetGlobalOption(NumericOptionKey(Opening), "1");
     ulo.CloseDevice(Handle());
-    disposer.Check(ulo.OpenDevice(Handle()));
+    const ULO_Result opened = ulo.OpenDevice(Handle());
     SetGlobalOption(NumericOptionKey(Opening), "0");
+    Returned(disposer, "ULO_OpenDevice", opened);
     return disposer.Ok();
 }
 
@@ -64,8 +67,7 @@ bool GantroTestMove::HomePosition()
 {
     AppendLog(tr("Home position test"), "Home position test");
     UloResultDisposer disposer(this, true);
-    if (!aborted)
-        disposer.Check(UloLibrary::Instance().MoveToHomePosition(Handle()));
+    Call(disposer, "ULO_MoveToHomePosition", [this] { return UloLibrary::Instance().MoveToHomePosition(Handle()); });
     return disposer.Ok();
 }
 
@@ -83,7 +85,9 @@ bool GantroTestMove::Position()
     UloResultDisposer disposer(this, true);
     QStringList records;
     bool within = true;
-    for (int index = 0; index < int(std::size(Targets)) && !aborted; ++index) {
+    // A failed target leaves the others to try; Stop or a lost instrument
+    // fails every call that would follow, without making it.
+    for (int index = 0; index < int(std::size(Targets)); ++index) {
         const Target& target = Targets[index];
         if (!MoveTo(disposer, target.x, target.y))
             continue;
@@ -91,7 +95,7 @@ bool GantroTestMove::Position()
         // shows as a large deviation instead of passing.
         float x = 10.0f;
         float y = 0.0f;
-        if (!disposer.Check(UloLibrary::Instance().GetPosition(Handle(), &x, &y)))
+        if (!Call(disposer, "ULO_GetPosition", [&] { return UloLibrary::Instance().GetPosition(Handle(), &x, &y); }))
             continue;
         const float dx = target.x - x;
         const float dy = target.y - y;
@@ -99,11 +103,8 @@ bool GantroTestMove::Position()
         if (!(std::fabs(dx) < Tolerance && std::fabs(dy) < Tolerance))
             within = false;
     }
-    // Kept apart from a library error before them, whose number would
-    // otherwise run into the first record ("- 2002" and "0:0.3").
-    const bool libraryFailed = !disposer.Ok();
     if (!records.isEmpty())
-        disposer.AppendDeveloperDetail((libraryFailed ? "; " : "") + records.join(", "));
+        disposer.AppendDeveloperDetail(records.join(", "));
     if (!within)
         disposer.MarkFailed();
     return disposer.Ok();
@@ -113,6 +114,6 @@ bool GantroTestMove::ElectrostaticFoil()
 {
     AppendLog(tr("Electrostatic foil test"), "Electrostatic foil test");
     UloResultDisposer disposer(this, true);
-    disposer.Check(SetOption("ULOT_EnableElectrostaticFoil", "1"));
+    Call(disposer, "ULO_SetOption", [this] { return SetOption("ULOT_EnableElectrostaticFoil", "1"); });
     return disposer.Ok();
 }

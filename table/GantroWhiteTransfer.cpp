@@ -88,6 +88,11 @@ void ULO_CALL GantroWhiteTransfer::DeviceEventHandler(ULO_Handle handle, uint32_
             test->buttonPressed = true;
         else if (event == ULO_EVENT_DISCONNECTED)
             test->tavioLeft = true;
+        // What a measurement or calibration reports on its way changes
+        // nothing; anything else means the Tavio is not where the person
+        // presses its button for this step (an attach is a new session).
+        else if (event != ULO_EVENT_READY_TO_SCAN && event != ULO_EVENT_LAMP_RESTORATION)
+            test->otherEvent = event;
     });
 }
 
@@ -97,6 +102,7 @@ void GantroWhiteTransfer::ForgetEvents()
         buttonPressed = false;
         tavioLeft = false;
         devicesChanged = false;
+        otherEvent = 0;
     });
 }
 
@@ -172,16 +178,18 @@ bool GantroWhiteTransfer::ConnectStandalone()
     AppendLog(tr("Connect Tavio as standalone instrument"), "Connect Tavio as standalone instrument");
     ForgetEvents();
     UloLibrary& ulo = UloLibrary::Instance();
-    Invoke("SetHelpText", ulo.GetConnectionStatus(table) == (Gantro::TablePresent | Gantro::SpectroPresent)
-                              ? tr("Unplug your Tavio from the Gantro and connect it directly to the computer or "
-                                   "USB hub.")
-                              : tr("Connect the Tavio directly to the computer or USB hub. Don't plugin the Tavio "
-                                   "to the Gantro."));
+    const QString help = ulo.GetConnectionStatus(table) == (Gantro::TablePresent | Gantro::SpectroPresent)
+                             ? tr("Unplug your Tavio from the Gantro and connect it directly to the computer or "
+                                  "USB hub.")
+                             : tr("Connect the Tavio directly to the computer or USB hub. Don't plugin the Tavio "
+                                  "to the Gantro.");
     Invoke("SetHelpImage", QString(StandalonePicture));
     Listen();
 
+    shownHelp.clear();
     bool continued = false;
     while (!aborted && !continued) {
+        const bool tableThere = ShowHelpUnlessTableAway(help);
         ULO_Handle found = 0;
         bool emptyTable = false;
         int tables = 0;
@@ -194,8 +202,8 @@ bool GantroWhiteTransfer::ConnectStandalone()
             if (status == Gantro::TablePresent)
                 emptyTable = true;
         }
-        // Only a Tavio of its own, and no table but an empty one.
-        const bool enable = found != 0 && tables == (emptyTable ? 1 : 0);
+        // Only a Tavio of its own, and no table but the empty one picked.
+        const bool enable = tableThere && found != 0 && tables == (emptyTable ? 1 : 0);
         waits.Locked([&] {
             tavio = found;
             continueEnabled = enable;
@@ -213,9 +221,11 @@ GantroWhiteTransfer::ButtonWait GantroWhiteTransfer::WaitForButton(const std::fu
 {
     const qint64 checkMs = Kalvex::Clock::AtLeastReal(1000, 500);
     for (;;) {
-        waits.WaitUntil([this] { return aborted || buttonPressed || tavioLeft; }, checkMs);
+        waits.WaitUntil([this] { return aborted || buttonPressed || tavioLeft || otherEvent != 0; }, checkMs);
         if (waits.Locked([this] { return bool(aborted); }))
             return ButtonWait::Aborted;
+        if (waits.Locked([this] { return otherEvent != 0 && !tavioLeft; }))
+            return ButtonWait::Other;
         // A Tavio that left without a word is asked for, outside the lock.
         if (waits.Locked([this] { return tavioLeft; })
             || (UloLibrary::Instance().GetConnectionStatus(tavio) & Open) == 0)
@@ -231,8 +241,10 @@ void GantroWhiteTransfer::LogButtonWaitEnd(ButtonWait end)
     AppendResult(false);
     if (end == ButtonWait::Aborted)
         AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
-    else
+    else if (end == ButtonWait::Disconnected)
         AppendLog(" (" + tr("Tavio disconnected") + ")", " (Tavio disconnected)");
+    else
+        AppendLog(QString(), QString(" (Button 'not pressed': %1)").arg(waits.Locked([this] { return otherEvent; })));
 }
 
 bool GantroWhiteTransfer::CalibrateTavio()
@@ -334,9 +346,9 @@ bool GantroWhiteTransfer::InsertIntoGantro()
     AppendLog(tr("Insert Tavio into Gantro"), "Insert Tavio into Gantro");
     ForgetEvents();
     UloLibrary& ulo = UloLibrary::Instance();
-    Invoke("SetHelpText", tr("Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial "
-                             "number %2.")
-                              .arg(tavioSerial, tableSerial));
+    const QString help = tr("Disconnect the Tavio with serial number %1 and connect it to the Gantro with serial "
+                            "number %2.")
+                             .arg(tavioSerial, tableSerial);
     const bool firstGeneration = revision >= 'A' && revision <= 'D';
     Invoke("SetHelpImage", QString(firstGeneration ? "Gantro2UloRevA.png" : "Gantro2UloRevE.png"));
     ulo.CloseDevice(tavio);
@@ -348,8 +360,10 @@ bool GantroWhiteTransfer::InsertIntoGantro()
     // The calibration hid Continue; this shows it again, disabled.
     Invoke("SetEnableContinueButton", false);
 
+    shownHelp.clear();
     bool continued = false;
     while (!aborted && !continued) {
+        ShowHelpUnlessTableAway(help);
         ULO_Handle found = 0;
         for (ULO_Handle handle : UloDeviceHandles()) {
             const uint32_t status = ulo.GetConnectionStatus(handle);
@@ -378,6 +392,34 @@ bool GantroWhiteTransfer::InsertIntoGantro()
     if (!continued)
         AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
     return continued;
+}
+
+bool GantroWhiteTransfer::PickedTablePresent()
+{
+    const auto* owner = qobject_cast<GantroSuiteWhiteTransfer*>(OwnerSuite());
+    if (!owner)
+        return false;
+    UloLibrary& ulo = UloLibrary::Instance();
+    for (ULO_Handle handle : UloDeviceHandles()) {
+        // A Tavio on the table names the table's path too: only a table's
+        // own handle counts.
+        if ((ulo.GetConnectionStatus(handle) & Gantro::TablePresent)
+            && UloDeviceOption(handle, "ULOT_DevicePath") == owner->TablePath())
+            return true;
+    }
+    return false;
+}
+
+bool GantroWhiteTransfer::ShowHelpUnlessTableAway(const QString& text)
+{
+    const bool present = PickedTablePresent();
+    const QString wanted =
+        present ? text : tr("The Gantro is disconnected. Connect it again to go on, or click 'Abort'.");
+    if (wanted != shownHelp) {
+        Invoke("SetHelpText", wanted);
+        shownHelp = wanted;
+    }
+    return present;
 }
 
 bool GantroWhiteTransfer::SaveWhiteBase()

@@ -26,7 +26,8 @@ class UloDialogUIHelper;
 // Continue and Stop all report under its lock, each waiting step starts with
 // the events of earlier steps forgotten, and the connect and insert steps
 // list the devices again at least every second, so a change the library
-// does not report is still seen.
+// does not report is still seen. While the table picked is off the bus,
+// those two steps say so in the dialog and go on once it is back.
 class GantroWhiteTransfer : public UloSingleTest
 {
     Q_OBJECT
@@ -57,9 +58,11 @@ private:
     // Listens (again) to device events.
     void Listen();
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
-    // Waits for the Tavio's button until the test is aborted or the Tavio
-    // leaves; accept() decides (outside the lock) whether a press counts.
-    enum class ButtonWait { Pressed, Disconnected, Aborted };
+    // Waits for the Tavio's button until the test is aborted, the Tavio
+    // leaves or it reports something else that no press can follow (Other:
+    // the event is in otherEvent); accept() decides (outside the lock)
+    // whether a press counts.
+    enum class ButtonWait { Pressed, Disconnected, Aborted, Other };
     ButtonWait WaitForButton(const std::function<bool()>& accept);
     // Waits until Continue (while enabled), an abort or a device change, at
     // most the re-listing interval; true when Continue was given.
@@ -67,6 +70,11 @@ private:
     // Logs how a button wait ended when it did not end with a press.
     void LogButtonWaitEnd(ButtonWait end);
     bool UsableWhiteBase() const;
+    // Whether the table picked is on the bus (under any handle).
+    bool PickedTablePresent();
+    // Shows text, or while the table picked is away the request to
+    // connect it again; true while it is there.
+    bool ShowHelpUnlessTableAway(const QString& text);
 
     void Invoke(const char* slot, const QString& text);
     void Invoke(const char* slot, bool on);
@@ -78,6 +86,9 @@ private:
     bool buttonPressed = false; // event 1 of the Tavio
     bool tavioLeft = false;     // event 18 of the Tavio
     bool devicesChanged = false; // any event: the connect and insert steps look again
+    uint32_t otherEvent = 0;     // an event of the Tavio that ends a button wait unanswered
+
+    QString shownHelp; // the help text the dialog shows
 
     QString tableSerial;
     QString tavioSerial;

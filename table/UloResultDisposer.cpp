@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace Ulo = Ombrix::DeviceDriver::Ulo;
 
 namespace {
@@ -31,6 +33,33 @@ UloResultDisposer::~UloResultDisposer()
         test->AppendLog(userName, developerName);
     test->AppendLog(userError.isEmpty() ? QString() : " (" + userError + ")",
                     developerError.isEmpty() ? QString() : " (" + developerError + ")");
+    if (aborted)
+        test->AppendLog(" (" + QCoreApplication::translate("UloResultDisposer", "Aborted", "test aborted") + ")",
+                        " (Aborted)" + (abortNote.isEmpty() ? QString() : " (" + abortNote + ")"));
+}
+
+void UloResultDisposer::AppendDeveloperDetail(const QString& text)
+{
+    // Kept apart from an error before it, whose number would otherwise run
+    // into the detail ("- 2002" and "0:0.3").
+    developerError += (developerError.isEmpty() ? "" : "; ") + text;
+}
+
+void UloResultDisposer::MarkDisconnected()
+{
+    ok = false;
+    if (std::exchange(disconnected, true))
+        return;
+    userError += Ulo::SdkErrorUserText(ULO_ERR_DEVICE_NOT_CONNECTED);
+    developerError += Ulo::SdkErrorText(ULO_ERR_DEVICE_NOT_CONNECTED) + " - the instrument left during the run";
+}
+
+void UloResultDisposer::MarkAborted(const QString& note)
+{
+    ok = false;
+    aborted = true;
+    if (abortNote.isEmpty())
+        abortNote = note;
 }
 
 bool UloResultDisposer::Check(ULO_Result code)

@@ -26,8 +26,17 @@ public:
     // Fails the step for a reason of its own (a judgement, not a library
     // code); the step's texts say why.
     void MarkFailed() { ok = false; }
-    // Further detail for the developer text, logged with the error texts.
-    void AppendDeveloperDetail(const QString& text) { developerError += text; }
+    // Further detail for the developer text, logged with the error texts
+    // (after "; " when an error came before it).
+    void AppendDeveloperDetail(const QString& text);
+    // The instrument left the bus during the run: the step fails with the
+    // library's disconnect texts without asking the library, whose answer
+    // may belong to a new session. Said once however often it is called.
+    void MarkDisconnected();
+    // Stop cut the step short: it fails and ends with " (Aborted)", and
+    // note (if any) tells support what the run did after the Stop.
+    void MarkAborted(const QString& note = QString());
+    bool Aborted() const { return aborted; }
 
 private:
     void AppendTableDiagnostics();
@@ -35,6 +44,9 @@ private:
     UloSingleTest* test;
     bool ok = true;
     bool alwaysReport;
+    bool disconnected = false;
+    bool aborted = false;
+    QString abortNote;
     QString userName;
     QString developerName;
     QString userError;

@@ -699,6 +699,10 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
         <source>Save new White Base in Gantro</source>
         <translation>Neue Weißbasis im Gantro speichern</translation>
     </message>
+    <message>
+        <source>The Gantro is disconnected. Connect it again to go on, or click &apos;Abort&apos;.</source>
+        <translation>Der Gantro ist nicht verbunden. Schließen Sie ihn wieder an, um fortzufahren, oder klicken Sie auf &apos;Abbrechen&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
@@ -1412,6 +1416,11 @@ Bitte berühren Sie das Gerät nicht und verwenden Sie während des Tests keine 
     <message>
         <source>Please make sure that the Tavio is correctly mounted on the Gantro table.</source>
         <translation>Bitte stellen Sie sicher, dass das Tavio richtig auf dem Gantro-Tisch montiert ist.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
     </message>
 </context>
 <context>

@@ -699,6 +699,10 @@ Press the Tavio button to measure the white base.</translation>
         <source>Save new White Base in Gantro</source>
         <translation>Save new White Base in Gantro</translation>
     </message>
+    <message>
+        <source>The Gantro is disconnected. Connect it again to go on, or click &apos;Abort&apos;.</source>
+        <translation>The Gantro is disconnected. Connect it again to go on, or click &apos;Abort&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
@@ -1412,6 +1416,11 @@ Please do not touch the instrument and do not use any Ulo application during the
     <message>
         <source>Please make sure that the Tavio is correctly mounted on the Gantro table.</source>
         <translation>Please make sure that the Tavio is correctly mounted on the Gantro table.</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
     </message>
 </context>
 <context>

@@ -93,9 +93,10 @@ void SimulatedGantro::Unplug()
         std::lock_guard<std::mutex> lock(mutex);
         present = false;
         // The Tavio leaves with the table, and its session with it.
+        tavioLost = tavioLost || tavioOpen;
         tavioOpen = false;
     }
-    InterruptTravel(false);
+    InterruptTravel();
 }
 
 void SimulatedGantro::SetPowered(bool on)
@@ -106,11 +107,13 @@ void SimulatedGantro::SetPowered(bool on)
         powered = on;
         reachable = present && powered;
         // The Tavio was open through the table's controller, which is gone.
-        if (!on)
+        if (!on) {
+            tavioLost = tavioLost || tavioOpen;
             tavioOpen = false;
+        }
     }
     if (!on) {
-        InterruptTravel(false);
+        InterruptTravel();
         return;
     }
     QMutexLocker travel(&travelMutex);
@@ -123,37 +126,24 @@ bool SimulatedGantro::IsPowered() const
     return powered;
 }
 
-void SimulatedGantro::StopMovement()
-{
-    InterruptTravel(true);
-}
-
-void SimulatedGantro::InterruptTravel(bool stop)
+void SimulatedGantro::InterruptTravel()
 {
     QMutexLocker travel(&travelMutex);
-    if (stop)
-        stopRequested = travelling;
-    else
-        unplugged = true;
+    unplugged = true;
     travelInterrupted.wakeAll();
 }
 
 double SimulatedGantro::TravelFor(qint64 ms)
 {
     QMutexLocker travel(&travelMutex);
-    travelling = true;
-    stopRequested = false;
     const qint64 start = Clock::Milliseconds();
     const qint64 end = start + ms;
     qint64 now = start;
-    while (!stopRequested && !unplugged && now < end) {
+    while (!unplugged && now < end) {
         Clock::Wait(travelInterrupted, travelMutex, end - now);
         now = Clock::Milliseconds();
     }
-    travelling = false;
-    const bool cut = stopRequested || unplugged;
-    stopRequested = false;
-    if (!cut || ms <= 0)
+    if (!unplugged || ms <= 0)
         return 1.0;
     return qBound(0.0, double(now - start) / double(ms), 1.0);
 }
@@ -168,6 +158,7 @@ void SimulatedGantro::UnmountTavio()
 {
     std::lock_guard<std::mutex> lock(mutex);
     mounted = false;
+    tavioLost = tavioLost || tavioOpen;
     tavioOpen = false;
 }
 
@@ -222,6 +213,7 @@ void SimulatedGantro::ResetSession()
     std::lock_guard<std::mutex> lock(mutex);
     tableOpen = false;
     tavioOpen = false;
+    tavioLost = false;
     foil = false;
     hold = false;
     ++resets;
@@ -237,6 +229,7 @@ ULO_Result SimulatedGantro::Open(QString* error)
     const bool wasOpen = tableOpen && (tavioOpen || !mounted);
     tableOpen = true;
     tavioOpen = mounted;
+    tavioLost = false;
     if (wasOpen) {
         *error = QStringLiteral("Gantro %1 is already open").arg(serialNumber);
         return ULO_ERR_DEVICE_ALREADY_OPEN;
@@ -249,6 +242,7 @@ void SimulatedGantro::Close()
     std::lock_guard<std::mutex> lock(mutex);
     tableOpen = false;
     tavioOpen = false;
+    tavioLost = false;
     foil = false;
     hold = false;
 }
@@ -259,6 +253,12 @@ uint32_t SimulatedGantro::ConnectionStatus() const
     // The Tavio hangs on the table's hub: it is on the bus only with the table.
     return (present && mounted ? SpectroPresent : 0) | (tavioOpen ? SpectroOpen : 0)
            | (present && powered ? TablePresent : 0) | (tableOpen ? TableOpen : 0);
+}
+
+bool SimulatedGantro::TavioSessionLost() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return tavioLost;
 }
 
 ULO_Result SimulatedGantro::Usable(QString* error) const
@@ -417,7 +417,14 @@ ULO_Result SimulatedGantro::Scan(TablePoint start, TablePoint end, QString* erro
     }
     if (const ULO_Result code = Travel(start, MoveSpeed, false, error); code != ULO_OK)
         return code;
-    return Travel(end, ScanSpeed, true, error);
+    const ULO_Result code = Travel(end, ScanSpeed, true, error);
+    // The carriage runs on without its Tavio, but the scan is lost.
+    std::lock_guard<std::mutex> lock(mutex);
+    if (code == ULO_OK && (!mounted || tavioLost)) {
+        *error = QStringLiteral("The Tavio left Gantro %1 during the scan").arg(serialNumber);
+        return ULO_ERR_DEVICE_NOT_CONNECTED;
+    }
+    return code;
 }
 
 ULO_Result SimulatedGantro::Calibrate(QString* error)

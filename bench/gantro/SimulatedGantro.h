@@ -103,6 +103,9 @@ public:
     void Close();
     // Status bits from what the bench and the program did.
     uint32_t ConnectionStatus() const;
+    // The Tavio left while open through the table: its session is gone,
+    // even once it is back, until the table is opened or closed again.
+    bool TavioSessionLost() const;
 
     ULO_Result SetPosition(float x, float y, QString* error);
     ULO_Result GetPosition(float* x, float* y, QString* error) const;
@@ -110,9 +113,6 @@ public:
     ULO_Result Scan(TablePoint start, TablePoint end, QString* error);
     // A calibration of the Tavio on the table, where the carriage stands.
     ULO_Result Calibrate(QString* error);
-    // Stops a move or scan under way where the carriage stands (it answers
-    // 2002); nothing when none is. Any thread.
-    void StopMovement();
 
     // Table options: numeric keys without their prefix ("44420") and the
     // named ones ("SerialNumber", "DevicePath", "EnableElectrostaticFoil").
@@ -144,9 +144,9 @@ private:
     ULO_Result Travel(TablePoint target, int speed, bool relative, QString* error);
     TablePoint Landing(TablePoint target) const;
     // Waits out a travel of ms clock milliseconds; the share of it done
-    // when a stop or an unplug cut it short, else 1.
+    // when an unplug cut it short, else 1.
     double TravelFor(qint64 ms);
-    void InterruptTravel(bool stop);
+    void InterruptTravel();
 
     const QString id;
     const QString serialNumber;
@@ -158,6 +158,7 @@ private:
     bool mounted = false;
     bool tableOpen = false;
     bool tavioOpen = false;
+    bool tavioLost = false;
     std::map<GantroFault, bool> faults;
     TablePoint faultyTarget{150.0f, 330.0f};
     TablePoint faultyError{FaultyError, 0.0f};
@@ -172,10 +173,8 @@ private:
     qint64 lastWhiteTransfer = 0;
     std::vector<float> whiteBase;
 
-    QMutex travelMutex; //!< Guards the three below; never taken with mutex held.
+    QMutex travelMutex; //!< Guards the one below; never taken with mutex held.
     QWaitCondition travelInterrupted;
-    bool travelling = false;
-    bool stopRequested = false;
     bool unplugged = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Kalvex {
 namespace Bench {
@@ -98,6 +99,8 @@ void SimulatedTavio::SetPresence(bool nowPresent, const std::string& nowPath, co
         QMutexLocker lock(&mutex);
         if (present && !nowPresent) {
             // The session ends with the cable; a slide under way is lost.
+            // Its handle answers as disconnected until it is opened again.
+            lost = lost || open;
             open = false;
             strokes.clear();
         }
@@ -444,6 +447,7 @@ void SimulatedTavio::ResetSession()
 {
     {
         QMutexLocker lock(&mutex);
+        lost = false;
         mode.clear();
         precision = false;
         illumination = QStringLiteral("D50");
@@ -472,7 +476,7 @@ UloOutcome SimulatedTavio::NotPresent() const
 
 UloOutcome SimulatedTavio::CheckOpen() const
 {
-    if (!present)
+    if (!present || lost)
         return NotPresent();
     if (!open)
         return UloOutcome::Failure(ULO_ERR_DEVICE_NOT_OPEN, QStringLiteral("Device %1 is not open").arg(Serial()));
@@ -634,6 +638,7 @@ UloOutcome SimulatedTavio::Open()
         if (!cable.Ok())
             return cable;
         open = true;
+        lost = false;
     }
     Notify();
     return UloOutcome::Success();
@@ -643,6 +648,9 @@ UloOutcome SimulatedTavio::Close()
 {
     {
         QMutexLocker lock(&mutex);
+        // Closing a session the cable ended only forgets it.
+        if (present && std::exchange(lost, false))
+            return UloOutcome::Success();
         const UloOutcome state = CheckOpen();
         if (!state.Ok())
             return state;

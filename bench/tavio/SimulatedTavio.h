@@ -273,6 +273,7 @@ private:
     std::string path;
     QString table;
     bool open = false;
+    bool lost = false; // left while open: the session is gone until opened again
     TavioPlacement placement = TavioPlacement::WhiteTile;
     Lab whiteReference; // what lies under it on a Gantro's white reference
     QPoint screenPosition;

@@ -141,6 +141,8 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
         if (!tavio)
             outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                           QStringLiteral("No Tavio is mounted on the Gantro with handle %1").arg(handle));
+        else if (LostTavio(handle, outcome))
+            return nullptr;
         return tavio;
     }
     auto tavio = TavioBench::Instance().Instrument(id);
@@ -148,6 +150,18 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
         outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                       QStringLiteral("Device with handle %1 is not connected").arg(handle));
     return tavio;
+}
+
+bool UloStandIn::LostTavio(ULO_Handle handle, UloOutcome& outcome)
+{
+    // A Tavio that left while open through the table is a stranger to the
+    // handle until the table is opened again, as with the maker's library.
+    const auto table = TableOf(handle);
+    if (!table || !table->TavioSessionLost())
+        return false;
+    outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
+                                  QStringLiteral("The Tavio on the Gantro with handle %1 was disconnected").arg(handle));
+    return true;
 }
 
 std::shared_ptr<SimulatedGantro> UloStandIn::TableOf(ULO_Handle handle)
@@ -459,6 +473,8 @@ ULO_Result UloStandIn::Calibrate(ULO_Handle handle)
 {
     // On a table the carriage decides what lies under the aperture.
     if (auto table = TableOf(handle)) {
+        if (UloOutcome lost; LostTavio(handle, lost))
+            return Finish("ULO_Calibrate", lost);
         QString error;
         if (const ULO_Result code = table->Calibrate(&error); code != ULO_OK)
             return Fail("ULO_Calibrate", code, error);
@@ -683,6 +699,8 @@ ULO_Result UloStandIn::Scan(ULO_Handle handle, float startX, float startY, float
         return TableCall(handle, "ULO_Scan");
     if (const ULO_Result registered = TableCall(handle, "ULO_Scan"); registered != ULO_OK)
         return registered;
+    if (UloOutcome lost; LostTavio(handle, lost))
+        return Finish("ULO_Scan", lost);
     QString error;
     const ULO_Result code = table->Scan({startX, startY}, {endX, endY}, &error);
     return code == ULO_OK ? code : Fail("ULO_Scan", code, error);
@@ -726,15 +744,6 @@ ULO_Result UloStandIn::TablePrivate(ULO_Handle handle, uint32_t command, void* b
 {
     if (const ULO_Result code = TableCall(handle, "ULOT_Private"); code != ULO_OK)
         return code;
-    if (command == ULOT_PRIVATE_STOP_MOVEMENT) {
-        if (!block)
-            return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing parameter block"));
-        const uint32_t blockSize = *static_cast<const uint32_t*>(block);
-        if (blockSize != sizeof(ULOT_StopBlock))
-            return Finish("ULOT_Private", BlockSizeProblem(blockSize, sizeof(ULOT_StopBlock)));
-        TableOf(handle)->StopMovement();
-        return ULO_OK;
-    }
     if (command == ULOT_PRIVATE_STORE_WHITE_BASE) {
         if (!block)
             return Fail("ULOT_Private", ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Missing parameter block"));

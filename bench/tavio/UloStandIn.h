@@ -63,6 +63,10 @@ public:
 
     // The handle of a bench instrument (allocated on first sight).
     ULO_Handle HandleOf(const QString& benchId);
+    // Reports a device event to the registered handler on the library's
+    // event thread, as the instruments' own events go; tests use it for
+    // events the bench's hands cannot cause.
+    void Deliver(ULO_Handle handle, uint32_t event);
 
 private:
     UloStandIn();
@@ -70,6 +74,9 @@ private:
     // Resolves a handle (a table's to its mounted Tavio); on failure
     // outcome holds the error.
     std::shared_ptr<SimulatedTavio> Find(ULO_Handle handle, UloOutcome& outcome);
+    // True (and outcome says why) when the Tavio on the table behind handle
+    // left while the program had it open.
+    bool LostTavio(ULO_Handle handle, UloOutcome& outcome);
     // The table behind a table's handle; null for any other handle.
     std::shared_ptr<SimulatedGantro> TableOf(ULO_Handle handle);
     // The answer to a table's option; false when the table lacks it.
@@ -80,7 +87,6 @@ private:
     // The answer to a global option; false for an unknown key.
     bool GlobalOption(const std::string& key, std::string& value);
     void ResetAll();
-    void Deliver(ULO_Handle handle, uint32_t event);
     // A calibration or measurement, once the person's hands are free.
     ULO_Result Act(const char* call, ULO_Handle handle, UloOutcome (SimulatedTavio::*action)());
     ULO_Result ReadValues(const char* call, ULO_Handle handle, float* values, uint32_t index,

@@ -125,6 +125,35 @@ private slots:
     // An id written in the file that was already made up for an instrument
     // before it: that one instrument is left out with a line that names file,
     // place and id, and what was mounted on it stands on the computer.
+    // An instrument given no serial number gets one that looks like the
+    // maker's for its kind (a table's must read as a number above 100).
+    void madeUpSerialsAreNumbers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("Tavio") << DeviceTypes::Tavio << 1300000 << 7;
+        QTest::newRow("Vistro") << DeviceTypes::Vistro << 2200000 << 7;
+        QTest::newRow("Gantro") << DeviceTypes::Gantro << 20100 << 5;
+        QTest::newRow("Dialto") << DeviceTypes::Dialto << 4100000 << 7;
+        QTest::newRow("Rolvo") << DeviceTypes::Rolvo << 6000000 << 7;
+        QTest::newRow("Lumeno") << DeviceTypes::Lumeno << 3100000 << 7;
+    }
+    void madeUpSerialsAreNumbers()
+    {
+        QFETCH(int, type);
+        QFETCH(int, base);
+        QFETCH(int, digits);
+        QVERIFY(VirtualBus::Instance().Load({Make("first", type), Make("second", type)}));
+        for (const char* id : {"first", "second"}) {
+            const auto instrument = VirtualBus::Instance().Instrument(id);
+            QVERIFY(instrument);
+            QCOMPARE(instrument->serial, QString::number(base + instrument->port));
+            QCOMPARE(int(instrument->serial.size()), digits);
+        }
+        QVERIFY(VirtualBus::Instance().Instrument("first")->serial != VirtualBus::Instance().Instrument("second")->serial);
+    }
+
     void madeUpIdsNeverEmptyTheBench_data()
     {
         QTest::addColumn<QByteArray>("json");

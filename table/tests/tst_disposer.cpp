@@ -56,26 +56,43 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("developer");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<QStringList>("marks"); // after the codes: "stop", "stop:<note>", "gone"
         const QString last = LastError;
         const QString mountTip = "Please make sure that the Tavio is correctly mounted on the Gantro table.";
         const QString objectTip = "Please make sure that no objects are leaning or resting on the Gantro table.";
 
         QTest::newRow("all succeed, reported") << QList<int>{0, 0, 0} << true << true << ": Successful"
-                                               << ": Successful" << QString();
-        QTest::newRow("all succeed, silent") << QList<int>{0, 0} << false << true << QString() << QString() << QString();
+                                               << ": Successful" << QString() << QStringList{};
+        QTest::newRow("all succeed, silent")
+            << QList<int>{0, 0} << false << true << QString() << QString() << QString() << QStringList{};
         QTest::newRow("failure after success")
             << QList<int>{0, 2002} << false << false << ": Fail (Position not reached)"
-            << ": Fail (position not reached " + last + ")" << objectTip;
+            << ": Fail (position not reached " + last + ")" << objectTip << QStringList{};
         QTest::newRow("two failures, no separator")
             << QList<int>{2002, 2004} << true << false << ": Fail (Position not reachedTavio not mounted properly on Gantro)"
-            << ": Fail (position not reached " + last + "Tavio not mounted properly on Gantro " + last + ")" << mountTip;
+            << ": Fail (position not reached " + last + "Tavio not mounted properly on Gantro " + last + ")" << mountTip
+            << QStringList{};
         QTest::newRow("no user text for the code")
-            << QList<int>{52} << false << false << ": Fail" << ": Fail (communication error " + last + ")" << QString();
+            << QList<int>{52} << false << false << ": Fail" << ": Fail (communication error " + last + ")" << QString()
+            << QStringList{};
         QTest::newRow("unnamed code") << QList<int>{4711} << false << false << ": Fail"
-                                      << ": Fail (4711 " + last + ")" << QString();
+                                      << ": Fail (4711 " + last + ")" << QString() << QStringList{};
         QTest::newRow("dirty tile has no tip")
             << QList<int>{2005} << false << false << ": Fail (Gantro white tile dirty)"
-            << ": Fail (Gantro white tile dirty " + last + ")" << QString();
+            << ": Fail (Gantro white tile dirty " + last + ")" << QString() << QStringList{};
+        // Stop cut the step short: never a success, the abort last.
+        QTest::newRow("stopped after a success")
+            << QList<int>{0} << true << false << ": Fail (Aborted)" << ": Fail (Aborted)" << QString()
+            << QStringList{"stop"};
+        QTest::newRow("stopped during a failing call")
+            << QList<int>{2002} << true << false << ": Fail (Position not reached) (Aborted)"
+            << ": Fail (position not reached " + last + ") (Aborted) (waited)" << objectTip
+            << QStringList{"stop:waited", "stop:later"};
+        // The instrument left: the disconnect texts once, no library text.
+        QTest::newRow("instrument gone")
+            << QList<int>{} << true << false << ": Fail (Instrument disconnected)"
+            << ": Fail (device not connected - the instrument left during the run)" << QString()
+            << QStringList{"gone", "gone"};
     }
 
     void chain()
@@ -86,6 +103,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, developer);
         QFETCH(QString, tip);
+        QFETCH(QStringList, marks);
 
         UloSuite suite(nullptr, Path("tavio-e"));
         Probe test(&suite);
@@ -94,6 +112,12 @@ private slots:
             for (int code : codes) {
                 ProvokeLastError();
                 QCOMPARE(disposer.Check(ULO_Result(code)), code == 0);
+            }
+            for (const QString& mark : marks) {
+                if (mark == "gone")
+                    disposer.MarkDisconnected();
+                else
+                    disposer.MarkAborted(mark.section(':', 1));
             }
             QCOMPARE(disposer.Ok(), ok);
             QVERIFY2(test.User().isEmpty(), "the disposer reports only when its step ends");

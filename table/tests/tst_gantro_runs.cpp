@@ -6,6 +6,7 @@
 #include "SuiteRun.h"
 
 #include "GantroBench.h"
+#include "UloStandIn.h"
 
 #include <QAbstractButton>
 
@@ -28,7 +29,7 @@ void StartGantro(SuiteRun& run)
 // The end of the run's report, where it went wrong.
 QString Tail(const SuiteRun& run)
 {
-    return "\n----\n" + run.developer.right(1500) + "\n----\n" + run.boxes.join("\n");
+    return "\n----\n" + run.developer.right(700) + "\n----\n" + run.boxes.join("\n");
 }
 
 } // namespace
@@ -43,6 +44,7 @@ private slots:
     void init()
     {
         VirtualBus::Instance().Plug("gantro");
+        VirtualBus::Instance().Plug("mounted");
         if (VirtualBus::Instance().Instrument("mounted")->table.isEmpty())
             QVERIFY(VirtualBus::Instance().Mount("mounted", "gantro"));
         GantroBench::Instance().ClearFaults();
@@ -161,34 +163,50 @@ private slots:
         QVERIFY2(run.developer.contains("Tavio ''"), qPrintable(run.developer));
     }
 
-    // Stop during a wait or a move, or the table's cable out: the run closes
-    // at once. From the trigger on, the clock runs at real time and nobody
-    // acts, so a wait or move that went on would outlast the bound by far.
+    // Stop during a wait or a move, or a cable out: the run closes at once,
+    // but for a move under way, which nothing cuts short: its step ends
+    // when it returns, and the carriage still goes home. From the trigger
+    // on, the clock runs at real time (a tenth of it while a move must
+    // finish) and nobody acts, so a wait or move that went on would outlast
+    // the bound by far.
     void interrupt_data()
     {
-        QTest::addColumn<QString>("action");  // "stop", "unplug"
+        QTest::addColumn<QString>("action");  // "stop", "unplug" (the table), "unplug tavio"
         QTest::addColumn<QString>("trigger"); // "mount dialog", or the developer line after which to act
+        QTest::addColumn<double>("speed");    // of the clock after the trigger
         QTest::addColumn<Kalvex::TestExitStatus>("status");
         QTest::addColumn<QStringList>("developerHas");
-        QTest::newRow("stop: mount wait") << "stop" << "mount dialog" << Kalvex::Aborted
-                                          << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"};
-        QTest::newRow("unplug: mount wait") << "unplug" << "mount dialog" << Kalvex::Failed
-                                            << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"};
-        // The targets reached before the stop follow the error, kept apart from its number.
+        QTest::addColumn<QStringList>("developerLacks");
+        QTest::newRow("stop: mount wait") << "stop" << "mount dialog" << 1.0 << Kalvex::Aborted
+                                          << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"} << QStringList{};
+        QTest::newRow("unplug: mount wait") << "unplug" << "mount dialog" << 1.0 << Kalvex::Failed
+                                            << QStringList{"Mount Tavio on Gantro: Fail (Aborted)"} << QStringList{};
+        // The targets reached before the stop follow, and what the run waited for.
         QTest::newRow("stop: position test")
-            << "stop" << "Move test: Successful" << Kalvex::Aborted
-            << QStringList{"Position test: Fail (position not reached - 'Carriage stopped on its way to (", "' - 2002; 0:"};
-        QTest::newRow("unplug: scan") << "unplug" << "Spot measurement test: Successful" << Kalvex::Failed
+            << "stop" << "Move test: Successful" << 10.0 << Kalvex::Aborted
+            << QStringList{"Position test: Fail (", ") (Aborted) (Stop came during ULO_SetPosition; the step ended "
+                                                    "when it returned)\n"}
+            << QStringList{"Position test: Successful", "Electrostatic foil test"};
+        QTest::newRow("unplug: scan") << "unplug" << "Spot measurement test: Successful" << 1.0 << Kalvex::Failed
                                       << QStringList{"Scan measurement test: Fail (device not connected - 'Gantro "
-                                                     "G-9 was disconnected during the move' - 12)"};
+                                                     "G-9 was disconnected during the move' - 12)"}
+                                      << QStringList{};
+        // The Tavio's cable out of the table: nothing it measures after
+        // that is a success. The table parks the carriage after it.
+        QTest::newRow("unplug tavio: measurements")
+            << "unplug tavio" << "Calibration test: Successful" << 10.0 << Kalvex::Failed
+            << QStringList{"measurement test: Fail (", "device not connected"}
+            << QStringList{"Scan measurement test: Successful"};
     }
 
     void interrupt()
     {
         QFETCH(QString, action);
         QFETCH(QString, trigger);
+        QFETCH(double, speed);
         QFETCH(Kalvex::TestExitStatus, status);
         QFETCH(QStringList, developerHas);
+        QFETCH(QStringList, developerLacks);
         const bool mountWait = trigger == "mount dialog";
         if (mountWait)
             QVERIFY(VirtualBus::Instance().Dismount("mounted"));
@@ -197,7 +215,7 @@ private slots:
         const auto slowDown = [&] {
             reached = true;
             TavioBench::Instance().Operator().SetEnabled(false);
-            Kalvex::Clock::SetSpeed(1);
+            Kalvex::Clock::SetSpeed(speed);
         };
         run.dialogShown = [&](QDialog* shown) {
             if (mountWait && !reached && shown->windowTitle().startsWith("Tavio connection"))
@@ -218,12 +236,28 @@ private slots:
         QTest::qWait(mountWait ? 100 : 150);
         if (action == "stop")
             run.Stop();
+        else if (action == "unplug tavio")
+            QVERIFY(VirtualBus::Instance().Unplug("mounted"));
         else
             QVERIFY(VirtualBus::Instance().Unplug("gantro"));
         QVERIFY2(run.WaitFinished(1500), qPrintable(Tail(run)));
         QVERIFY2(run.status == status, qPrintable(Tail(run)));
         for (const QString& text : developerHas)
             QVERIFY2(run.developer.contains(text), qPrintable(text + Tail(run)));
+        for (const QString& text : developerLacks)
+            QVERIFY2(!run.developer.contains(text), qPrintable(text + Tail(run)));
+        if (action == "stop" && !mountWait) {
+            // Parked after the Stop, as after any end of the test.
+            UloLibrary& ulo = UloLibrary::Instance();
+            const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+            QCOMPARE(ulo.OpenDevice(table), ULO_Result(ULO_OK));
+            float x = 0;
+            float y = 0;
+            QCOMPARE(ulo.GetPosition(table, &x, &y), ULO_Result(ULO_OK));
+            ulo.CloseDevice(table);
+            QCOMPARE(x, SimulatedGantro::Home.x);
+            QCOMPARE(y, SimulatedGantro::Home.y);
+        }
         if (action == "stop")
             qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
     }

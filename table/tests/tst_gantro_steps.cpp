@@ -18,7 +18,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace TavioTesting;
 
@@ -91,6 +93,7 @@ private slots:
     void init()
     {
         VirtualBus::Instance().Plug("gantro");
+        VirtualBus::Instance().Plug("mounted");
         if (VirtualBus::Instance().Instrument("mounted")->table.isEmpty())
             QVERIFY(VirtualBus::Instance().Mount("mounted", "gantro"));
         GantroBench::Instance().ClearFaults();
@@ -252,7 +255,9 @@ private slots:
         QVERIFY2(developer.contains("Internal instrument parameters\n       ID 1001 = 850\n"),
                  qPrintable(developer));
         QVERIFY(!developer.contains("ID 1006 "));
-        QVERIFY(developer.contains("ID 3102 = 40\n"));
+        // The dump closes with its result, as every step with one does.
+        QVERIFY2(developer.endsWith("ID 3102 = 40: Successful\n"), qPrintable(developer));
+        QVERIFY2(user.endsWith("Internal instrument parameters: Successful\n"), qPrintable(user));
         QCOMPARE(suite.SerialNumber(), QString("G-9"));
     }
 
@@ -343,6 +348,144 @@ private slots:
         QVERIFY2(outcome.developer.startsWith(passed ? "  Calibration test: Successful"
                                                      : "  Calibration test: Fail (not on white tile"),
                  qPrintable(outcome.developer));
+    }
+
+    // Stop while a step's library call runs: the call is not cut short,
+    // the step ends when it returns, makes no further call and reports
+    // the abort with what the run waited for, never a success.
+    void stopDuringACall_data()
+    {
+        QTest::addColumn<QString>("test"); // "move" or "measure"
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("fromHome"); // else from the calibration point
+        QTest::addColumn<QString>("developer");
+        QTest::addColumn<int>("moves"); // absolute moves the step made
+        const QString during = ": Fail (Aborted) (Stop came during %1; the step ended when it returned)\n";
+        QTest::newRow("home position test") << "move" << 1 << false
+                                            << "Home position test" + during.arg("ULO_MoveToHomePosition") << 0;
+        QTest::newRow("move test") << "move" << 2 << true << "Move test" + during.arg("ULO_SetPosition") << 1;
+        QTest::newRow("position test, first target")
+            << "move" << 3 << true << "Position test" + during.arg("ULO_SetPosition") << 1;
+        QTest::newRow("calibration, first move")
+            << "measure" << 0 << true << "Calibration test" + during.arg("ULO_SetPosition") << 1;
+        QTest::newRow("spot measurement, move")
+            << "measure" << 1 << true << "Spot measurement test" + during.arg("ULO_SetPosition") << 1;
+        QTest::newRow("scan, move") << "measure" << 2 << true << "Scan measurement test" + during.arg("ULO_SetPosition")
+                                    << 1;
+    }
+
+    void stopDuringACall()
+    {
+        QFETCH(QString, test);
+        QFETCH(int, step);
+        QFETCH(bool, fromHome);
+        QFETCH(QString, developer);
+        QFETCH(int, moves);
+        GantroSuite suite(nullptr, Path("gantro"));
+        UloLibrary& ulo = UloLibrary::Instance();
+        QCOMPARE(ulo.OpenDevice(suite.DeviceHandle), ULO_Result(ULO_OK));
+        QCOMPARE(fromHome ? ulo.MoveToHomePosition(suite.DeviceHandle)
+                          : ulo.SetPosition(suite.DeviceHandle, 110.2f, 120.0f),
+                 ULO_Result(ULO_OK));
+        std::unique_ptr<GantroMovingTest> moving;
+        if (test == "move")
+            moving = std::make_unique<GantroTestMove>(&suite);
+        else
+            moving = std::make_unique<GantroTestMeasure>(&suite);
+        moving->BuildSteps();
+        const int before = Option(suite.DeviceHandle, "ULOT_44424").toInt();
+        // Every move here takes about 2.5 s of the clock: 250 ms.
+        Kalvex::Clock::SetSpeed(10);
+        std::thread stop([&moving] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            moving->Abort();
+        });
+        const StepOutcome outcome = RunStep(*moving, step);
+        stop.join();
+        Kalvex::Clock::SetSpeed(5000);
+        QVERIFY(!outcome.passed);
+        QVERIFY2(outcome.developer.startsWith("  " + developer), qPrintable(outcome.developer));
+        QVERIFY2(outcome.user.endsWith(": Fail (Aborted)\n"), qPrintable(outcome.user));
+        QCOMPARE(Option(suite.DeviceHandle, "ULOT_44424").toInt() - before, moves);
+    }
+
+    // Whatever ended the test, Stop included, the carriage goes home and
+    // the hold is released.
+    void endOfTestParks_data()
+    {
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("move test") << "move" << false;
+        QTest::newRow("move test after Stop") << "move" << true;
+        QTest::newRow("measure test") << "measure" << false;
+        QTest::newRow("measure test after Stop") << "measure" << true;
+    }
+
+    void endOfTestParks()
+    {
+        QFETCH(QString, test);
+        QFETCH(bool, stopped);
+        GantroSuite suite(nullptr, Path("gantro"));
+        UloLibrary& ulo = UloLibrary::Instance();
+        QCOMPARE(ulo.OpenDevice(suite.DeviceHandle), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.SetPosition(suite.DeviceHandle, 110.2f, 120.0f), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.SetOption(suite.DeviceHandle, "ULOT_HoldPosition", "1"), ULO_Result(ULO_OK));
+        std::unique_ptr<GantroMovingTest> moving;
+        if (test == "move")
+            moving = std::make_unique<GantroTestMove>(&suite);
+        else
+            moving = std::make_unique<GantroTestMeasure>(&suite);
+        const int homeMoves = Option(suite.DeviceHandle, "ULOT_44423").toInt();
+        if (stopped)
+            moving->Abort();
+        moving->Cleanup();
+        QCOMPARE(Option(suite.DeviceHandle, "ULOT_44423").toInt(), homeMoves + 1);
+        float x = 0;
+        float y = 0;
+        QCOMPARE(ulo.GetPosition(suite.DeviceHandle, &x, &y), ULO_Result(ULO_OK));
+        QCOMPARE(x, SimulatedGantro::Home.x);
+        QCOMPARE(y, SimulatedGantro::Home.y);
+        QCOMPARE(Option(suite.DeviceHandle, "ULOT_HoldPosition"), QString("0"));
+    }
+
+    // Once the Tavio has left the table during the run, its session is
+    // gone: the steps after that fail as disconnected without measuring,
+    // also when it came back.
+    void tavioLeftDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("cameBack");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("gone: calibration") << false << 0 << "Calibration test";
+        QTest::newRow("gone: spot measurement") << false << 1 << "Spot measurement test";
+        QTest::newRow("gone: scan") << false << 2 << "Scan measurement test";
+        QTest::newRow("back: spot measurement") << true << 1 << "Spot measurement test";
+        QTest::newRow("back: scan") << true << 2 << "Scan measurement test";
+    }
+
+    void tavioLeftDuringTheRun()
+    {
+        QFETCH(bool, cameBack);
+        QFETCH(int, step);
+        QFETCH(QString, name);
+        GantroSuite suite(nullptr, Path("gantro"));
+        GantroTestMount mount(&suite);
+        mount.BuildSteps();
+        QVERIFY(RunStep(mount, 1).passed); // "Open Tavio": the run's session
+        QVERIFY(VirtualBus::Instance().Unplug("mounted"));
+        if (cameBack)
+            QVERIFY(VirtualBus::Instance().Plug("mounted"));
+        QCOMPARE(UloLibrary::Instance().GetConnectionStatus(suite.DeviceHandle), cameBack ? 13u : 12u);
+        GantroTestMeasure test(&suite);
+        test.BuildSteps();
+        const int moves = Option(suite.DeviceHandle, "ULOT_44424").toInt();
+        const StepOutcome outcome = RunStep(test, step);
+        QVERIFY(!outcome.passed);
+        QCOMPARE(outcome.developer, Indented(name + ": Fail (device not connected - the instrument left during the run)"));
+        QCOMPARE(outcome.user, Indented(name + ": Fail (Instrument disconnected)"));
+        QCOMPARE(Option(suite.DeviceHandle, "ULOT_44424").toInt(), moves);
+        QVERIFY(suite.HasLeft());
+        QVERIFY(!test.CanRepeat());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "GantroBench.h"
 #include "GantroOperator.h"
 #include "GantroWhiteTransfer.h"
+#include "UloStandIn.h"
 
 #include <QAbstractButton>
 
@@ -330,6 +331,12 @@ private slots:
                                              << "Tavio Calibration: Fail (Tavio disconnected)";
         QTest::newRow("unplug: measurement") << Stage::Measurement << "unplug" << Kalvex::Failed
                                              << "Measure Gantro White Reference: Fail (Tavio disconnected)";
+        // The Tavio reports itself attached again: a new session, no press to come.
+        QTest::newRow("other event: calibration") << Stage::Calibration << "attached" << Kalvex::Failed
+                                                  << "Tavio Calibration: Fail (Button 'not pressed': 17)";
+        QTest::newRow("other event: measurement")
+            << Stage::Measurement << "attached" << Kalvex::Failed
+            << "Measure Gantro White Reference: Fail (Button 'not pressed': 17)";
     }
 
     void interrupt()
@@ -346,6 +353,8 @@ private slots:
         Kalvex::Clock::SetSpeed(1);
         if (action == "stop")
             run.Stop();
+        else if (action == "attached")
+            UloStandIn::Instance().Deliver(UloStandIn::Instance().HandleOf("mounted"), ULO_EVENT_ATTACHED);
         else
             QVERIFY(VirtualBus::Instance().Unplug("mounted"));
         QVERIFY2(run.WaitFinished(1500), qPrintable(Tail(run)));
@@ -353,6 +362,44 @@ private slots:
         QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + Tail(run)));
         if (action == "stop")
             qInfo("closed %lld ms after Stop", run.finishedAfterAbortMs);
+    }
+
+    // The table picked leaves the bus while the transfer waits to connect
+    // or insert the Tavio: the dialog says so, Continue stays off, and the
+    // step goes on once the table is back.
+    void tableAwayAtAWait_data()
+    {
+        QTest::addColumn<Stage>("stage");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("connect") << Stage::Connect << "Unplug your Tavio from the Gantro";
+        QTest::newRow("insert") << Stage::Insert << "Disconnect the Tavio with serial number";
+    }
+
+    void tableAwayAtAWait()
+    {
+        QFETCH(Stage, stage);
+        QFETCH(QString, help);
+        SuiteRun run;
+        run.Start("gantro", "StartGantroWhiteTransfer");
+        QVERIFY(WalkTo(stage));
+        QVERIFY(VirtualBus::Instance().Unplug("gantro"));
+        QVERIFY(Showing("The Gantro is disconnected. Connect it again to go on, or click 'Abort'."));
+        QVERIFY(!ContinueEnabled());
+        QVERIFY(VirtualBus::Instance().Plug("gantro"));
+        QVERIFY(Showing(qPrintable(help)));
+        if (stage == Stage::Connect) {
+            QVERIFY(VirtualBus::Instance().Dismount("mounted"));
+            QVERIFY(ClickContinue());
+            QVERIFY(Showing("placed properly on the matching white tile"));
+            run.Stop();
+            QVERIFY(run.WaitFinished());
+            QVERIFY2(run.developer.contains("Connect Tavio as standalone instrument: Successful"), qPrintable(Tail(run)));
+            return;
+        }
+        QVERIFY(VirtualBus::Instance().Mount("mounted", "gantro"));
+        QVERIFY(ClickContinue());
+        QVERIFY(run.WaitFinished());
+        QVERIFY2(run.status == Kalvex::Passed, qPrintable(Tail(run)));
     }
 
     // A Continue clicked at once, and the Tavio first put on another

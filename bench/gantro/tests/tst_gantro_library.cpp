@@ -76,6 +76,7 @@ private slots:
     void init()
     {
         VirtualBus::Instance().Plug("gantro");
+        VirtualBus::Instance().Plug("mounted");
         if (VirtualBus::Instance().Instrument("mounted")->table.isEmpty())
             QVERIFY(VirtualBus::Instance().Mount("mounted", "gantro"));
         GantroBench::Instance().ClearFaults();
@@ -195,36 +196,104 @@ private slots:
         QCOMPARE(ulo.TablePrivate(table, 99, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
     }
 
-    // The table's private stop command halts a move under way where the
-    // carriage stands; with no move under way it changes nothing.
-    void stopCutsAMoveShort()
+    // Nothing stops a move under way but its end: the table knows no
+    // private command besides storing a white base, and an unknown one
+    // leaves the move alone.
+    void noCommandStopsAMove()
     {
         UloLibrary& ulo = UloLibrary::Instance();
         const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
         Apply("open");
-        ULOT_StopBlock stop{sizeof(ULOT_StopBlock)};
-        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_OK));
         QCOMPARE(ulo.SetPosition(table, 110.2f, 120.0f), ULO_Result(ULO_OK));
 
-        Kalvex::Clock::SetSpeed(1); // the next move takes about 2.5 s
-        QElapsedTimer timer;
-        timer.start();
-        // The last error belongs to the thread that moved.
-        auto move = std::async(std::launch::async, [&] {
-            const ULO_Result code = ulo.SetPosition(table, -140.0f, 330.0f);
-            return QString::number(code) + " " + GlobalOption("LastErrorText");
-        });
-        QTest::qSleep(100);
-        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_OK));
-        QCOMPARE(move.get(), QString("2002 Carriage stopped on its way to (-140.0, 330.0)"));
-        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        Kalvex::Clock::SetSpeed(10); // the next move takes about 250 ms
+        auto move = std::async(std::launch::async, [&] { return ulo.SetPosition(table, -140.0f, 330.0f); });
+        QTest::qSleep(50);
+        uint32_t block[4] = {sizeof(uint32_t), 0, 0, 0};
+        QCOMPARE(ulo.TablePrivate(table, 2, block), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
+        QCOMPARE(move.get(), ULO_Result(ULO_OK));
         Kalvex::Clock::SetSpeed(5000);
         float x = 0;
         float y = 0;
         QCOMPARE(ulo.GetPosition(table, &x, &y), ULO_Result(ULO_OK));
-        QVERIFY2(x < 110.2f && x > -140.0f && y > 120.0f && y < 330.0f, qPrintable(QString("%1, %2").arg(x).arg(y)));
-        stop.size = 16;
-        QCOMPARE(ulo.TablePrivate(table, ULOT_PRIVATE_STOP_MOVEMENT, &stop), ULO_Result(ULO_ERR_INVALID_ARGUMENT));
+        QVERIFY2(std::fabs(x + 140.0f) < 1.0f && std::fabs(y - 330.0f) < 1.0f,
+                 qPrintable(QString("%1, %2").arg(x).arg(y)));
+    }
+
+    // The carriage does not notice a Tavio pulled out during a scan, the
+    // library does: the scan answers 12.
+    void tavioLeavingDuringAScan()
+    {
+        UloLibrary& ulo = UloLibrary::Instance();
+        const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+        Apply("open");
+        QCOMPARE(ulo.SetPosition(table, 0.0f, 240.0f), ULO_Result(ULO_OK));
+        Kalvex::Clock::SetSpeed(10); // the scan takes about 250 ms
+        auto scan = std::async(std::launch::async, [&] {
+            const ULO_Result code = ulo.Scan(table, 0.0f, 240.0f, -100.0f, 240.0f);
+            return QString::number(code) + " " + GlobalOption("LastErrorText");
+        });
+        QTest::qSleep(80);
+        QVERIFY(VirtualBus::Instance().Unplug("mounted"));
+        QCOMPARE(scan.get(), QString("12 The Tavio left Gantro G-9 during the scan"));
+        Kalvex::Clock::SetSpeed(5000);
+    }
+
+    // A Tavio that left the table takes its session along: every call on
+    // the table's handle that needs the instrument answers 12, also once
+    // it is back until the table is opened again; the table's own moves
+    // still work.
+    void callsAfterTheTavioLeft_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("cameBack");
+        QTest::addColumn<uint>("code");
+        for (bool back : {false, true}) {
+            const char* when = back ? "back: " : "gone: ";
+            QTest::newRow(qPrintable(QString(when) + "mode")) << "mode" << back << uint(ULO_ERR_DEVICE_NOT_CONNECTED);
+            QTest::newRow(qPrintable(QString(when) + "calibrate")) << "calibrate" << back << uint(ULO_ERR_DEVICE_NOT_CONNECTED);
+            QTest::newRow(qPrintable(QString(when) + "measure")) << "measure" << back << uint(ULO_ERR_DEVICE_NOT_CONNECTED);
+            QTest::newRow(qPrintable(QString(when) + "colour")) << "colour" << back << uint(ULO_ERR_DEVICE_NOT_CONNECTED);
+            QTest::newRow(qPrintable(QString(when) + "scan")) << "scan" << back << uint(ULO_ERR_DEVICE_NOT_CONNECTED);
+            QTest::newRow(qPrintable(QString(when) + "move")) << "move" << back << uint(ULO_OK);
+        }
+    }
+
+    void callsAfterTheTavioLeft()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, cameBack);
+        QFETCH(uint, code);
+        UloLibrary& ulo = UloLibrary::Instance();
+        const ULO_Handle table = UloStandIn::Instance().HandleOf("gantro");
+        Apply("open");
+        QCOMPARE(ulo.SetOption(table, "MeasurementMode", "ReflectanceSpot"), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.SetPosition(table, 110.2f, 120.0f), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.Calibrate(table), ULO_Result(ULO_OK));
+        QVERIFY(VirtualBus::Instance().Unplug("mounted"));
+        if (cameBack)
+            QVERIFY(VirtualBus::Instance().Plug("mounted"));
+        ULO_Result result = ULO_OK;
+        float values[ULO_MAX_SPECTRUM_VALUES] = {};
+        if (call == "mode")
+            result = ulo.SetOption(table, "MeasurementMode", "ReflectanceSpot");
+        else if (call == "calibrate")
+            result = ulo.Calibrate(table);
+        else if (call == "measure")
+            result = ulo.TriggerMeasurement(table);
+        else if (call == "colour")
+            result = ulo.GetTriStimulus(table, values, 0);
+        else if (call == "scan")
+            result = ulo.Scan(table, 0.0f, 240.0f, -100.0f, 240.0f);
+        else if (call == "move")
+            result = ulo.SetPosition(table, 150.0f, 130.0f);
+        QCOMPARE(uint(result), code);
+        if (code != ULO_OK)
+            QCOMPARE(GlobalOption("LastErrorNumber"), QString::number(code));
+        VirtualBus::Instance().Plug("mounted");
+        // Opened again, the table has the Tavio on it once more.
+        Apply("close,open");
+        QCOMPARE(ulo.SetOption(table, "MeasurementMode", "ReflectanceSpot"), ULO_Result(ULO_OK));
     }
 
     // Without mains the table leaves its hub while the Tavio stays: an open

@@ -79,11 +79,17 @@ private slots:
         QCOMPARE(ulo.GetConnectionStatus(handle), uint32_t(ULO_STATUS_CONNECTED));
         QCOMPARE(ulo.CloseDevice(handle), ULO_Result(ULO_ERR_DEVICE_NOT_OPEN));
 
-        // Unplugging ends the session.
+        // Unplugging ends the session: the handle answers as disconnected
+        // for the instrument until it is opened again.
         QCOMPARE(ulo.OpenDevice(handle), ULO_Result(ULO_OK));
         VirtualBus::Instance().Unplug("tavio-e");
         VirtualBus::Instance().Plug("tavio-e");
         QCOMPARE(ulo.GetConnectionStatus(handle), uint32_t(ULO_STATUS_CONNECTED));
+        QCOMPARE(ulo.SetOption(handle, "MeasurementMode", "ReflectanceSpot"), ULO_Result(ULO_ERR_DEVICE_NOT_CONNECTED));
+        QCOMPARE(ulo.TriggerMeasurement(handle), ULO_Result(ULO_ERR_DEVICE_NOT_CONNECTED));
+        QCOMPARE(ulo.OpenDevice(handle), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.SetOption(handle, "MeasurementMode", "ReflectanceSpot"), ULO_Result(ULO_OK));
+        QCOMPARE(ulo.CloseDevice(handle), ULO_Result(ULO_OK));
     }
 
     void openFaults_data()

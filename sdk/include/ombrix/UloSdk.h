@@ -137,8 +137,7 @@ typedef struct ULO_RawMeasurement {
 
 /* ULOT_Private commands */
 enum {
-    ULOT_PRIVATE_STORE_WHITE_BASE = 1, /* stores a new white base in the table (the white transfer) */
-    ULOT_PRIVATE_STOP_MOVEMENT = 2     /* stops a move or scan under way; it returns 2002 */
+    ULOT_PRIVATE_STORE_WHITE_BASE = 1 /* stores a new white base in the table (the white transfer) */
 };
 
 /* Command 1 of ULOT_Private, 264 bytes: the table's new white base, the
@@ -150,11 +149,6 @@ typedef struct ULOT_WhiteBaseBlock {
     uint32_t count;                          /* 4: spectral values that follow */
     float values[ULO_MAX_SPECTRUM_VALUES];   /* 8: reflectance factors, first wavelength first */
 } ULOT_WhiteBaseBlock;
-
-/* Command 2 of ULOT_Private: no parameters besides its size. */
-typedef struct ULOT_StopBlock {
-    uint32_t size; /* 0: sizeof(ULOT_StopBlock) */
-} ULOT_StopBlock;
 
 typedef void(ULO_CALL* ULO_DeviceEventHandler)(ULO_Handle handle, uint32_t event, void* context);
 
