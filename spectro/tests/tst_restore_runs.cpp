@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace TavioTesting;
@@ -230,7 +231,8 @@ void RestoreRuns::restoreFromTheReportOfAFailedOpen()
         run.answer = [](const QString&, const QString&) { return QMessageBox::Ok; };
         run.Start("tavio-e");
         QVERIFY2(run.WaitFinished(), "the run did not close");
-        QVERIFY2(run.developer.contains("Open instrument: Fail ("), qPrintable(run.developer));
+        static const QRegularExpression refused("Open instrument '[^\\n]*': Fail \\([^\\n]* - 71\\)");
+        QVERIFY2(run.developer.contains(refused), qPrintable(run.developer));
         const int begin = run.developer.indexOf("<DEVICE_DATA_BEGIN Tavio " + serial + " >");
         QVERIFY2(begin >= 0, qPrintable(run.developer.right(800)));
         block = run.developer.mid(begin);
@@ -245,22 +247,23 @@ void RestoreRuns::restoreFromTheReportOfAFailedOpen()
     Person person({serial, file.fileName()});
     SuiteRun run;
     QStringList asked;
+    // The repeat question: no.
+    run.answer = [](const QString&, const QString&) { return QMessageBox::No; };
     run.dialogShown = [&](QDialog* shown) {
         auto* box = qobject_cast<QMessageBox*>(shown);
         if (!box)
             return;
         asked << box->text();
         QPointer<QMessageBox> target(box);
-        const QString choice = box->text().contains("repeat") ? QString("No") : button;
-        QTimer::singleShot(0, &run, [target, choice] {
+        QTimer::singleShot(0, &run, [target, button] {
             for (QAbstractButton* b : target ? target->buttons() : QList<QAbstractButton*>()) {
-                if (b->text().remove('&') == choice)
+                if (b->text() == button)
                     return b->click();
             }
         });
     };
     run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
-    QVERIFY2(run.WaitFinished(), "the run did not close");
+    QVERIFY2(run.WaitFinished(), qPrintable(asked.join("|") + "\n" + run.developer.right(1500)));
     QCOMPARE(int(run.status), int(Kalvex::Failed));
     QVERIFY2(run.developer.contains("(record version 2, taken at a failed open)"), qPrintable(run.developer));
     QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
