@@ -82,7 +82,10 @@ bool DialtoEmission::PrepareDialto()
                               Q_ARG(EmissionDialog::DeviceType,
                                     white ? EmissionDialog::DialtoWhite : EmissionDialog::DialtoBlack),
                               Q_ARG(QString, Name()));
-    const WaitEnd end = Wait(Kalvex::WaitPoint::Forever, [this] { return answer.ContinueGiven(); });
+    // Only Continue (or Stop) ends the preparation: turning the dial down,
+    // as the dialog asks, is an event too, but the instrument is not yet
+    // hanging on the screen then.
+    const WaitEnd end = WaitUntilDone(Kalvex::WaitPoint::Forever, [this] { return answer.ContinueGiven(); });
     TakeWakes();
     QMetaObject::invokeMethod(helper, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
     if (aborted)

@@ -128,8 +128,10 @@ bool DialtoReflectance::Scan()
     SetOption("Recognition", "RecognitionDisabled");
     SetOption("MeasurementCountedScanCount", QString::number(ScanSamples));
     if (library.TriggerMeasurement() != DIALTO_OK) {
+        // The scan's own error, before the reset below may replace it.
+        const QString error = Option("LastErrorText");
         SetOption("MeasurementCountedScanCount", "0");
-        return FailWithLastError();
+        return FailWith(error);
     }
     const int samples = library.GetSampleCount();
     const bool passed = samples == ScanSamples;

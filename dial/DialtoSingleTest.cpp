@@ -39,8 +39,13 @@ int DialtoSingleTest::SetOption(const QString& key, const QString& value)
 
 bool DialtoSingleTest::FailWithLastError()
 {
+    return FailWith(Option("LastErrorText"));
+}
+
+bool DialtoSingleTest::FailWith(const QString& lastErrorText)
+{
     AppendResult(false);
-    AppendLog(QString(), " (" + Option("LastErrorText") + ")");
+    AppendLog(QString(), " (" + lastErrorText + ")");
     return false;
 }
 
@@ -99,6 +104,26 @@ DialtoSingleTest::WaitEnd DialtoSingleTest::Wait(qint64 timeoutMs, const std::fu
             return WaitEnd::Disconnected;
         if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
             return WaitEnd::TimedOut;
+    }
+}
+
+DialtoSingleTest::WaitEnd DialtoSingleTest::WaitUntilDone(qint64 timeoutMs, const std::function<bool()>& done)
+{
+    const qint64 start = Kalvex::Clock::Milliseconds();
+    for (;;) {
+        // Events that came before are no answer either.
+        TakeWakes();
+        qint64 left = timeoutMs;
+        if (timeoutMs >= 0)
+            left = qMax<qint64>(0, timeoutMs - (Kalvex::Clock::Milliseconds() - start));
+        const WaitEnd end = Wait(left, done);
+        if (end != WaitEnd::Woken)
+            return end;
+        if (waits.Locked(done))
+            return WaitEnd::Woken;
+        // An event: perhaps the cable came out.
+        if (DialtoLibrary::Instance().GetConnectionStatus() != DIALTO_OK)
+            return WaitEnd::Disconnected;
     }
 }
 

@@ -28,8 +28,11 @@ public:
     static void DIALTO_CALL EventHandler(int event, const char* identity, void* context);
 
 protected:
-    // Result fail and " (LastErrorText)"; returns false.
+    // Result fail and " (LastErrorText)"; returns false. Call it right
+    // after the failing call: any other call may replace the text.
     bool FailWithLastError();
+    // The same with the last error text read earlier.
+    bool FailWith(const QString& lastErrorText);
 
     // Registers EventHandler with this test; events of the instrument with
     // the suite's serial number count as wakes from now on.
@@ -45,6 +48,11 @@ protected:
     // ms (< 0: no limit). The connection is asked outside the lock at least
     // every 500 real ms, since not every library reports a lost cable.
     WaitEnd Wait(qint64 timeoutMs, const std::function<bool()>& done = {});
+    // Waits until done() holds (read under the lock), the test is aborted or
+    // the instrument is gone, at most timeoutMs clock ms (< 0: no limit).
+    // The instrument's events, earlier ones included, end nothing here:
+    // they only make the wait ask the connection at once.
+    WaitEnd WaitUntilDone(qint64 timeoutMs, const std::function<bool()>& done);
 
     QWidget* DialogParent();
     void MoveToDialogThread(QObject* helper);

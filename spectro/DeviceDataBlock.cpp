@@ -12,7 +12,10 @@ namespace Ombrix::DeviceDriver::Ulo {
 namespace {
 
 const QByteArray kFormatName = QByteArrayLiteral("KalvexDeviceData"); // 16 bytes
-constexpr int kHeaderSize = 16 + 2 + 2 + 4 + 4;                       // name, version, type, number, descriptor length
+// Name, version, type, number; from version 2 on the flags; the descriptor length.
+constexpr int kVersion1HeaderSize = 16 + 2 + 2 + 4 + 4;
+constexpr int kHeaderSize = 16 + 2 + 2 + 4 + 4 + 4;
+constexpr quint16 kTavio = 1;
 
 // Where the instrument number lives in a memory image.
 constexpr int kTableOffset = 4096;
@@ -86,12 +89,25 @@ quint32 InstrumentNumberIn(const QByteArray& image)
     return 0;
 }
 
-QByteArray DeviceDataRecord::Encode() const
+DeviceDataRecord TavioRecord(const MemoryImage& image, quint32 instrumentNumber, bool takenAtFailedOpen)
+{
+    DeviceDataRecord record;
+    record.deviceType = kTavio;
+    record.instrumentNumber = instrumentNumber;
+    record.takenAtFailedOpen = takenAtFailedOpen;
+    record.descriptor = QByteArray(reinterpret_cast<const char*>(&image.descriptor), sizeof(image.descriptor));
+    record.image = image.bytes;
+    return record;
+}
+
+QByteArray DeviceDataRecord::Encode(quint16 version) const
 {
     QByteArray bytes = kFormatName;
-    AppendLittleEndian<quint16>(bytes, kFormatVersion);
+    AppendLittleEndian<quint16>(bytes, version);
     AppendLittleEndian<quint16>(bytes, deviceType);
     AppendLittleEndian<quint32>(bytes, instrumentNumber);
+    if (version >= 2)
+        AppendLittleEndian<quint32>(bytes, takenAtFailedOpen ? kTakenAtFailedOpen : 0u);
     AppendLittleEndian<quint32>(bytes, quint32(descriptor.size()));
     bytes += descriptor;
     AppendLittleEndian<quint32>(bytes, quint32(image.size()));
@@ -102,7 +118,7 @@ QByteArray DeviceDataRecord::Encode() const
 
 std::optional<DeviceDataRecord> DeviceDataRecord::Decode(const QByteArray& bytes)
 {
-    if (bytes.size() < kHeaderSize + 4 + 4 || !bytes.startsWith(kFormatName))
+    if (bytes.size() < kVersion1HeaderSize + 4 + 4 || !bytes.startsWith(kFormatName))
         return std::nullopt;
     quint32 crc = 0;
     ReadLittleEndian(bytes, bytes.size() - 4, crc);
@@ -110,20 +126,26 @@ std::optional<DeviceDataRecord> DeviceDataRecord::Decode(const QByteArray& bytes
         return std::nullopt;
 
     DeviceDataRecord record;
-    quint16 version = 0;
+    quint32 flags = 0;
     quint32 descriptorLength = 0;
     quint32 imageLength = 0;
-    ReadLittleEndian(bytes, 16, version);
+    ReadLittleEndian(bytes, 16, record.formatVersion);
     ReadLittleEndian(bytes, 18, record.deviceType);
     ReadLittleEndian(bytes, 20, record.instrumentNumber);
-    ReadLittleEndian(bytes, 24, descriptorLength);
-    if (version != kFormatVersion || descriptorLength > quint32(bytes.size()))
+    if (!IsKnownVersion(record.formatVersion))
         return std::nullopt;
-    const qsizetype imageLengthAt = kHeaderSize + qsizetype(descriptorLength);
+    const int headerSize = record.formatVersion >= 2 ? kHeaderSize : kVersion1HeaderSize;
+    if (record.formatVersion >= 2 && !ReadLittleEndian(bytes, 24, flags))
+        return std::nullopt;
+    // Bits this program does not know are left alone: they mark nothing it acts on.
+    record.takenAtFailedOpen = (flags & kTakenAtFailedOpen) != 0;
+    if (!ReadLittleEndian(bytes, headerSize - 4, descriptorLength) || descriptorLength > quint32(bytes.size()))
+        return std::nullopt;
+    const qsizetype imageLengthAt = headerSize + qsizetype(descriptorLength);
     if (!ReadLittleEndian(bytes, imageLengthAt, imageLength)
         || imageLengthAt + 4 + qsizetype(imageLength) + 4 != bytes.size())
         return std::nullopt;
-    record.descriptor = bytes.mid(kHeaderSize, descriptorLength);
+    record.descriptor = bytes.mid(headerSize, descriptorLength);
     record.image = bytes.mid(imageLengthAt + 4, imageLength);
     return record;
 }

@@ -29,17 +29,33 @@ quint32 InstrumentNumberIn(const QByteArray& image);
 
 struct DeviceDataRecord
 {
-    static constexpr quint16 kFormatVersion = 1;
+    // The version written; every version from 1 up to it is read.
+    static constexpr quint16 kFormatVersion = 2;
+    static constexpr quint16 kOldestFormatVersion = 1;
+    // Bit of the flags (version 2 on): the memory was read because the
+    // instrument refused to open, so it is likely the very data that failed.
+    static constexpr quint32 kTakenAtFailedOpen = 0x1;
 
+    quint16 formatVersion = kFormatVersion; // as read; Encode writes its own argument
     quint16 deviceType = 0;
     quint32 instrumentNumber = 0;
+    bool takenAtFailedOpen = false;
     QByteArray descriptor; // the raw descriptor block as the library filled it
     QByteArray image;
 
-    QByteArray Encode() const;
+    // version 1 has no flags: takenAtFailedOpen is lost.
+    QByteArray Encode(quint16 version = kFormatVersion) const;
     // Null when the bytes are no intact record of a known version.
     static std::optional<DeviceDataRecord> Decode(const QByteArray& bytes);
+    static bool IsKnownVersion(quint16 version)
+    {
+        return version >= kOldestFormatVersion && version <= kFormatVersion;
+    }
 };
+
+// The record of a Tavio's memory as read now; takenAtFailedOpen marks a
+// memory read because the instrument refused to open.
+DeviceDataRecord TavioRecord(const MemoryImage& image, quint32 instrumentNumber, bool takenAtFailedOpen);
 
 // "<DEVICE_DATA_BEGIN Tavio 123 >", Base64 lines of 72 characters,
 // "<DEVICE_DATA_END Tavio 123 >".

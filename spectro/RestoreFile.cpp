@@ -109,7 +109,8 @@ RestoreFile RestoreFile::Parse(const QByteArray& bytes)
     const QByteArray& raw = decoded.decoded;
 
     // The record: its name, then its CRC (whatever its version, the CRC
-    // closes it), then its version and lengths.
+    // closes it), then its version and lengths. The shortest header is
+    // that of version 1.
     constexpr qsizetype headerSize = 16 + 2 + 2 + 4 + 4;
     if (!raw.startsWith(kFormatName))
         return Refuse(P::NotARecord);
@@ -122,7 +123,7 @@ RestoreFile RestoreFile::Parse(const QByteArray& bytes)
                                       .arg(storedCrc, 8, 16, QChar('0'))
                                       .arg(crc, 8, 16, QChar('0')));
     const quint16 version = qFromLittleEndian<quint16>(raw.constData() + 16);
-    if (version != DeviceDataRecord::kFormatVersion)
+    if (!DeviceDataRecord::IsKnownVersion(version))
         return Refuse(P::UnknownVersion, QString("version %1").arg(version));
     const auto record = DeviceDataRecord::Decode(raw);
     if (!record)

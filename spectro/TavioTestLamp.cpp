@@ -65,7 +65,7 @@ bool TavioTestLamp::Pause(int seconds)
         return false;
     default:
         AppendResult(false);
-        AppendLog(" (" + Ombrix::DeviceDriver::Ulo::DeviceEventText(ULO_EVENT_DISCONNECTED) + ")",
+        AppendLog(" (" + Ombrix::DeviceDriver::Ulo::DeviceEventUserText(ULO_EVENT_DISCONNECTED) + ")",
                   " (device disconnected)");
         return false;
     }

@@ -6,6 +6,7 @@
 #include "TestIntro.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
+#include "UserPrompter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,11 @@ bool UloTestRestore::File()
     }
     record = parsed.record;
     AppendResult(true);
+    if (record->takenAtFailedOpen)
+        AppendLog(" (" + tr("taken when the instrument failed to open") + ")",
+                  QString(" (record version %1, taken at a failed open)").arg(record->formatVersion));
+    else
+        AppendLog(QString(), QString(" (record version %1)").arg(record->formatVersion));
     return true;
 }
 
@@ -234,6 +240,8 @@ bool UloTestRestore::Memory()
 bool UloTestRestore::Write()
 {
     AppendLog(tr("Write"), "Write");
+    if (record->takenAtFailedOpen && !WriteAnyway())
+        return false;
     QByteArray image = record->image;
     ULO_MemoryRequest request{};
     request.size = sizeof(ULO_MemoryRequest);
@@ -255,6 +263,29 @@ bool UloTestRestore::Write()
     return true;
 }
 
+bool UloTestRestore::WriteAnyway()
+{
+    const int answer =
+        ShowQuestion(tr("Restore file from a failed open"),
+                     tr("This restore file was taken when the instrument failed to open: it is a copy of the memory "
+                        "that already failed. Writing it back is unlikely to make the instrument work again.\n\n"
+                        "Do you want to write it anyway?"),
+                     tr("Write anyway"), tr("Do not write"));
+    if (aborted) {
+        Refuse(tr("Aborted", "test aborted"), "Aborted");
+        return false;
+    }
+    if (answer == Kalvex::AnswerYes)
+        return true;
+    // Nothing was written and the instrument stays as it was: the restore
+    // did not happen, which is a failure of the run, not a Stop.
+    tip = tr("Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument "
+             "data cut from a report in which the instrument opened.");
+    Refuse(tr("Not written: the restore file is a copy of the memory that failed"),
+           "not written: the record was taken at a failed open");
+    return false;
+}
+
 bool UloTestRestore::Verification()
 {
     AppendLog(tr("Verification"), "Verification");
@@ -271,6 +302,19 @@ bool UloTestRestore::Verification()
                QString("first difference at byte %1").arg(first));
         return false;
     }
+    // The same bytes read back prove only that they were written: the
+    // restore has worked when the instrument opens again.
+    UloLibrary& ulo = UloLibrary::Instance();
+    const ULO_Result code = ulo.OpenDevice(Handle());
+    if (code != ULO_OK) {
+        const QString detail = LastErrorDetail();
+        const QString reason = SdkErrorUserText(code);
+        tip = tr("The restore file did not repair the instrument. Please contact Ombrix Customer Service.");
+        Refuse(tr("The instrument still does not open") + (reason.isEmpty() ? QString() : ": " + reason),
+               "the instrument still does not open: " + detail);
+        return false;
+    }
+    ulo.CloseDevice(Handle());
     AppendResult(true);
     return true;
 }

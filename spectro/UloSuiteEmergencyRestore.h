@@ -49,6 +49,10 @@ private:
     bool File();
     bool Memory();
     bool Write();
+    // Asks before writing a record taken at a failed open; false (with the
+    // step's texts) when the person declines or the run was stopped.
+    bool WriteAnyway();
+    // Compares the memory with the record, then opens the instrument.
     bool Verification();
 
     // Asks one question until the answer passes check (which returns the

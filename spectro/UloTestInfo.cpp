@@ -67,11 +67,8 @@ bool UloTestInfo::Inspection()
         const auto image = ReadMemoryImage(Handle());
         if (!image)
             throw CheckerException(LastErrorDetail());
-        DeviceDataRecord record;
-        record.deviceType = 1;
-        record.instrumentNumber = boost::lexical_cast<quint32>(GetOption("SerialNumber").toStdString());
-        record.descriptor = QByteArray(reinterpret_cast<const char*>(&image->descriptor), sizeof(image->descriptor));
-        record.image = image->bytes;
+        const DeviceDataRecord record = TavioRecord(
+            *image, boost::lexical_cast<quint32>(GetOption("SerialNumber").toStdString()), false);
         OwnerSuite()->AddReportNote(DeviceDataBlockText("Tavio", record.instrumentNumber, record.Encode()));
         AppendResult(true);
     } catch (const std::exception& e) {

@@ -83,10 +83,8 @@ QString UloTestOpen::InspectionBlock()
     const auto image = ReadMemoryImage(Handle());
     if (!image)
         return QString();
-    DeviceDataRecord record;
-    record.deviceType = 1;
-    record.instrumentNumber = InstrumentNumberIn(image->bytes);
-    record.descriptor = QByteArray(reinterpret_cast<const char*>(&image->descriptor), sizeof(image->descriptor));
-    record.image = image->bytes;
+    // Marked, so that a restore from it can warn: it is the very memory
+    // that the instrument refused to open with.
+    const DeviceDataRecord record = TavioRecord(*image, InstrumentNumberIn(image->bytes), true);
     return DeviceDataBlockText("Tavio", record.instrumentNumber, record.Encode());
 }

@@ -1928,6 +1928,46 @@ Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
         <source>The instrument&apos;s memory differs from the restore file</source>
         <translation>Der Gerätespeicher weicht von der Wiederherstellungsdatei ab</translation>
     </message>
+    <message>
+        <source>taken when the instrument failed to open</source>
+        <translation>aufgenommen, als sich das Gerät nicht öffnen ließ</translation>
+    </message>
+    <message>
+        <source>Restore file from a failed open</source>
+        <translation>Wiederherstellungsdatei eines fehlgeschlagenen Öffnens</translation>
+    </message>
+    <message>
+        <source>This restore file was taken when the instrument failed to open: it is a copy of the memory that already failed. Writing it back is unlikely to make the instrument work again.
+
+Do you want to write it anyway?</source>
+        <translation>Diese Wiederherstellungsdatei wurde aufgenommen, als sich das Gerät nicht öffnen ließ: Sie ist eine Kopie des Speichers, der bereits versagt hat. Sie zurückzuschreiben, macht das Gerät kaum wieder funktionsfähig.
+
+Möchten Sie sie trotzdem schreiben?</translation>
+    </message>
+    <message>
+        <source>Write anyway</source>
+        <translation>Trotzdem schreiben</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>Nicht schreiben</translation>
+    </message>
+    <message>
+        <source>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from a report in which the instrument opened.</source>
+        <translation>Verwenden Sie die Wiederherstellungsdatei, die der Ombrix-Kundendienst für dieses Gerät gesendet hat, oder einen Block Gerätedaten aus einem Bericht, in dem sich das Gerät öffnen ließ.</translation>
+    </message>
+    <message>
+        <source>Not written: the restore file is a copy of the memory that failed</source>
+        <translation>Nicht geschrieben: Die Wiederherstellungsdatei ist eine Kopie des Speichers, der versagt hat</translation>
+    </message>
+    <message>
+        <source>The restore file did not repair the instrument. Please contact Ombrix Customer Service.</source>
+        <translation>Die Wiederherstellungsdatei hat das Gerät nicht repariert. Bitte wenden Sie sich an den Ombrix-Kundendienst.</translation>
+    </message>
+    <message>
+        <source>The instrument still does not open</source>
+        <translation>Das Gerät lässt sich weiterhin nicht öffnen</translation>
+    </message>
 </context>
 <context>
     <name>UloTestZebra</name>

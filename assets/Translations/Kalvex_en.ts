@@ -1928,6 +1928,46 @@ Please quit all Ulo applications first.</translation>
         <source>The instrument&apos;s memory differs from the restore file</source>
         <translation>The instrument&apos;s memory differs from the restore file</translation>
     </message>
+    <message>
+        <source>taken when the instrument failed to open</source>
+        <translation>taken when the instrument failed to open</translation>
+    </message>
+    <message>
+        <source>Restore file from a failed open</source>
+        <translation>Restore file from a failed open</translation>
+    </message>
+    <message>
+        <source>This restore file was taken when the instrument failed to open: it is a copy of the memory that already failed. Writing it back is unlikely to make the instrument work again.
+
+Do you want to write it anyway?</source>
+        <translation>This restore file was taken when the instrument failed to open: it is a copy of the memory that already failed. Writing it back is unlikely to make the instrument work again.
+
+Do you want to write it anyway?</translation>
+    </message>
+    <message>
+        <source>Write anyway</source>
+        <translation>Write anyway</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>Do not write</translation>
+    </message>
+    <message>
+        <source>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from a report in which the instrument opened.</source>
+        <translation>Use the restore file that Ombrix Customer Service sent for this instrument, or a block of instrument data cut from a report in which the instrument opened.</translation>
+    </message>
+    <message>
+        <source>Not written: the restore file is a copy of the memory that failed</source>
+        <translation>Not written: the restore file is a copy of the memory that failed</translation>
+    </message>
+    <message>
+        <source>The restore file did not repair the instrument. Please contact Ombrix Customer Service.</source>
+        <translation>The restore file did not repair the instrument. Please contact Ombrix Customer Service.</translation>
+    </message>
+    <message>
+        <source>The instrument still does not open</source>
+        <translation>The instrument still does not open</translation>
+    </message>
 </context>
 <context>
     <name>UloTestZebra</name>

@@ -38,7 +38,7 @@ public:
         return true;
     }
 
-    // hold, release, press (a short press), turn (amount: dial position
+    // hold, release, press (down for PressMs of clock time, then up), turn (amount: dial position
     // 0..3, or target: "down", "calibration", "projector", "ambient"),
     // placeOnTile, takeOffTile, hangOnScreen, takeOffScreen.
     bool Perform(const QString& benchId, const OperatorAction& action) override
@@ -52,7 +52,7 @@ public:
         } else if (verb == "release") {
             dialto->Release();
         } else if (verb == "press") {
-            dialto->Click();
+            DialtoBench::Instance().Press(dialto);
         } else if (verb == "turn") {
             DialPosition position;
             if (!SimulatedDialto::PositionFromName(action.target, &position)) {

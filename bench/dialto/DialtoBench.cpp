@@ -111,6 +111,12 @@ void DialtoBench::PullCable(const QString& benchId)
     actions->Schedule(0, [benchId] { VirtualBus::Instance().Unplug(benchId); });
 }
 
+void DialtoBench::Press(const std::shared_ptr<SimulatedDialto>& dialto)
+{
+    dialto->Hold();
+    actions->Schedule(SimulatedDialto::PressMs, [dialto] { dialto->Release(); });
+}
+
 void DialtoBench::Sync(bool report)
 {
     std::lock_guard<std::mutex> serial(syncMutex);

@@ -54,6 +54,10 @@ public:
 
     // Pulls the instrument's cable (on the bench's action thread).
     void PullCable(const QString& benchId);
+    // A person's press: the button goes down now and comes up
+    // SimulatedDialto::PressMs of clock time later (on the action thread),
+    // so the library reports it held, not as a click already past.
+    void Press(const std::shared_ptr<SimulatedDialto>& dialto);
 
 signals:
     void InstrumentsChanged();

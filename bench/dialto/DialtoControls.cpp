@@ -86,7 +86,7 @@ DialtoControls::DialtoControls(std::shared_ptr<SimulatedDialto> simulated, QWidg
     });
     auto* press = new QPushButton(tr("Press button"), this);
     press->setObjectName("dialtoPress:" + id);
-    connect(press, &QPushButton::clicked, this, [this] { dialto->Click(); });
+    connect(press, &QPushButton::clicked, this, [this] { DialtoBench::Instance().Press(dialto); });
     auto* hold = new QPushButton(tr("Hold button"), this);
     hold->setObjectName("dialtoHold:" + id);
     connect(hold, &QPushButton::clicked, this, [this] { dialto->Hold(); });

@@ -72,6 +72,11 @@ int DialtoStandIn::Fail(const char* call, int code, const QString& text)
 
 int DialtoStandIn::Succeed()
 {
+    // A call that works leaves no error behind: the last error text is
+    // always that of the last call that changed something, so a program
+    // that reads it late reads the wrong one.
+    lastErrorText = "no error";
+    lastErrorNumber = DIALTO_OK;
     return DIALTO_OK;
 }
 
@@ -205,7 +210,7 @@ int DialtoStandIn::SetOption(const char* key, const char* value)
         if (!ok || count < 0)
             return Fail("DialtoSetOption", DIALTO_ERR_INVALID_ARGUMENT, "invalid argument: " + k + " = " + v);
         settings.countedScans = count;
-        return DIALTO_OK;
+        return Succeed();
     }
     const auto allowed = AllowedValues().find(k);
     if (allowed == AllowedValues().end() || !allowed->second.count(v))
@@ -224,7 +229,7 @@ int DialtoStandIn::SetOption(const char* key, const char* value)
     } else {
         settings.others[k] = v;
     }
-    return DIALTO_OK;
+    return Succeed();
 }
 
 int DialtoStandIn::TriggerMeasurement()
@@ -254,7 +259,7 @@ int DialtoStandIn::TriggerMeasurement()
     lastValues = values;
     haveResult = true;
     sampleCount = samples;
-    return DIALTO_OK;
+    return Succeed();
 }
 
 int DialtoStandIn::RegisterEventHandler(DialtoEventHandler newHandler, void* newContext)

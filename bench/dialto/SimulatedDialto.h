@@ -51,6 +51,8 @@ public:
     static constexpr qint64 CalibrationMs = 800;
     static constexpr qint64 MeasurementMs = 120;
     static constexpr int ScanSamplesPerCount = 1;
+    // How long a person's press keeps the button down.
+    static constexpr qint64 PressMs = 150;
 
     using EventSink = std::function<void(int event)>;
 
@@ -71,7 +73,7 @@ public:
     // The person's hands.
     void Hold();     // presses the button and keeps it down
     void Release();
-    void Click();    // a short press (down and up at once)
+    void Click();    // down and up at once; the advanced button mode reports "button was pressed"
     // Turns the dial to a position at once, with a dial event per position passed.
     void TurnTo(DialPosition position);
     void Place(DialtoPlacement placement);

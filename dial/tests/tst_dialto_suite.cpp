@@ -1,12 +1,13 @@
 // The Dialto suite against the bench's simulated Dialto, step by step: the
 // test lists of the editions and mode lists, the measurement steps when the
-// instrument's tick duration is broken or another chip answers, and Stop
-// before and after the emission dialog exists.
+// instrument's tick duration is broken or another chip answers, the error
+// of a refused scan, and Stop before and after the emission dialog exists.
 
 #include "DialtoBench.h"
 #include "DialtoCalibration.h"
 #include "DialtoEmission.h"
 #include "DialtoMeasurements.h"
+#include "DialtoReflectance.h"
 #include "DialtoSuite.h"
 #include "VirtualBus.h"
 
@@ -108,6 +109,19 @@ private slots:
         dialto->SetFault(DialtoFault::OtherChip, false);
         QCOMPARE(Developer(measurements, 2).trimmed(), QString("Dark measurement: Successful"));
         QVERIFY(Developer(measurements, 3).contains("Successful(Standard Deviation size = 128 / 2"));
+    }
+
+    // A refused scan reports its own error: the scan count is set back
+    // after it, which the library answers with "no error".
+    void refusedScanReportsItsOwnError()
+    {
+        DialtoSuite suite(nullptr, QString());
+        DialtoReflectance reflectance(&suite);
+        reflectance.BuildSteps();
+        // Nothing in this test calibrates the instrument: the scan is refused.
+        QCOMPARE(Developer(reflectance, reflectance.StepCount() - 1).trimmed(),
+                 QString("Reflectance scan: Fail (device not calibrated for ScanningReflectance)"));
+        QCOMPARE(reflectance.Option("LastErrorText"), QString("no error"));
     }
 
     void stopBeforeAndAfterTheEmissionDialog()

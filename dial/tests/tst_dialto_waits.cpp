@@ -23,6 +23,14 @@ public:
     using DialtoSingleTest::TakeWakes;
     using DialtoSingleTest::Wait;
     using DialtoSingleTest::WaitEnd;
+    using DialtoSingleTest::WaitUntilDone;
+
+    // The person's answer, as a dialog reports it.
+    void Answer()
+    {
+        waits.Notify([this] { answered = true; });
+    }
+    bool answered = false; // guarded by the wait point
 
     bool CanRepeat() override { return false; }
     void BuildSteps() override {}
@@ -96,6 +104,57 @@ private slots:
         QTimer::singleShot(50, this, [this] { test->Abort(); });
         std::atomic<int> end{-1};
         std::thread worker([&] { end = int(test->Wait(Kalvex::WaitPoint::Forever)); });
+        QTRY_VERIFY_WITH_TIMEOUT(end >= 0, 5000);
+        worker.join();
+        QCOMPARE(WaitingTest::WaitEnd(end.load()), WaitingTest::WaitEnd::Aborted);
+    }
+
+    // A wait for the person's answer (Continue) goes on through the
+    // instrument's events: turning the dial, as the dialog asks, is no
+    // answer, neither now nor from before the wait.
+    void onlyTheAnswerEndsAWaitForIt_data()
+    {
+        QTest::addColumn<int>("eventBefore"); // 0: none
+        QTest::addColumn<int>("eventDuring"); // 0: none
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("end");
+        const int timedOut = int(WaitingTest::WaitEnd::TimedOut);
+        const int woken = int(WaitingTest::WaitEnd::Woken);
+        QTest::newRow("dial turned before") << int(DIALTO_EVENT_DIAL) << 0 << false << timedOut;
+        QTest::newRow("dial turned during") << 0 << int(DIALTO_EVENT_DIAL) << false << timedOut;
+        QTest::newRow("button pressed during") << 0 << int(DIALTO_EVENT_BUTTON) << false << timedOut;
+        QTest::newRow("answered after a turn") << int(DIALTO_EVENT_DIAL) << int(DIALTO_EVENT_DIAL) << true << woken;
+        QTest::newRow("answered, no event") << 0 << 0 << true << woken;
+    }
+    void onlyTheAnswerEndsAWaitForIt()
+    {
+        QFETCH(int, eventBefore);
+        QFETCH(int, eventDuring);
+        QFETCH(bool, answer);
+        QFETCH(int, end);
+        if (eventBefore)
+            DialtoSingleTest::EventHandler(eventBefore, "D-100", test.get());
+        std::thread person([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (eventDuring)
+                DialtoSingleTest::EventHandler(eventDuring, "D-100", test.get());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (answer)
+                test->Answer();
+        });
+        const WaitingTest* waiting = test.get();
+        // Clock ms: 200 real ms without an answer, time enough for it with one.
+        const auto ended = test->WaitUntilDone(answer ? 600000 : 20000, [waiting] { return waiting->answered; });
+        person.join();
+        QCOMPARE(int(ended), end);
+    }
+
+    void stopEndsAWaitForTheAnswer()
+    {
+        DialtoSingleTest::EventHandler(DIALTO_EVENT_DIAL, "D-100", test.get());
+        QTimer::singleShot(50, this, [this] { test->Abort(); });
+        std::atomic<int> end{-1};
+        std::thread worker([&] { end = int(test->WaitUntilDone(Kalvex::WaitPoint::Forever, [] { return false; })); });
         QTRY_VERIFY_WITH_TIMEOUT(end >= 0, 5000);
         worker.join();
         QCOMPARE(WaitingTest::WaitEnd(end.load()), WaitingTest::WaitEnd::Aborted);

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace TavioTesting;
@@ -88,6 +89,8 @@ private slots:
     void restore_data();
     void restore();
     void unpluggedDuringWriteThenHealed();
+    void restoreFromTheReportOfAFailedOpen_data();
+    void restoreFromTheReportOfAFailedOpen();
     void stopDuringQuestion_data();
     void stopDuringQuestion();
 
@@ -196,6 +199,81 @@ void RestoreRuns::unpluggedDuringWriteThenHealed()
     QVERIFY(!tavio->HasFault(TavioFault::Corrupted));
     QCOMPARE(UloLibrary::Instance().OpenDevice(HandleOf("tavio-e")), ULO_Result(ULO_OK));
     UloLibrary::Instance().CloseDevice(HandleOf("tavio-e"));
+}
+
+// The block that the report of a failed open carries is the damaged memory
+// itself: it passes every check of the file and writes back byte for byte,
+// and still the instrument does not open. The restore asks before writing
+// it, and fails either way.
+void RestoreRuns::restoreFromTheReportOfAFailedOpen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("write anyway") << "Write anyway"
+                                  << "Write: Successful\n  Verification: Fail (the instrument still does not open: "
+                                  << true;
+    QTest::newRow("do not write") << "Do not write"
+                                  << "Write: Fail (not written: the record was taken at a failed open)" << false;
+}
+
+void RestoreRuns::restoreFromTheReportOfAFailedOpen()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, expected);
+    QFETCH(bool, written);
+    const QString serial = QString::number(TavioIdentity::SerialNumberFor("1200345"));
+    const auto tavio = TavioBench::Instance().Instrument("tavio-e");
+
+    QString block;
+    {
+        SuiteRun run;
+        run.answer = [](const QString&, const QString&) { return QMessageBox::Ok; };
+        run.Start("tavio-e");
+        QVERIFY2(run.WaitFinished(), "the run did not close");
+        static const QRegularExpression refused("Open instrument '[^\\n]*': Fail \\([^\\n]* - 71\\)");
+        QVERIFY2(run.developer.contains(refused), qPrintable(run.developer));
+        const int begin = run.developer.indexOf("<DEVICE_DATA_BEGIN Tavio " + serial + " >");
+        QVERIFY2(begin >= 0, qPrintable(run.developer.right(800)));
+        block = run.developer.mid(begin);
+    }
+    QFile file(folder.filePath("failed-open.dump"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(block.toLatin1());
+    file.close();
+    const auto before = ReadMemoryImage(HandleOf("tavio-e"));
+    QVERIFY(before);
+
+    Person person({serial, file.fileName()});
+    SuiteRun run;
+    QStringList asked;
+    // The repeat question: no.
+    run.answer = [](const QString&, const QString&) { return QMessageBox::No; };
+    run.dialogShown = [&](QDialog* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box)
+            return;
+        asked << box->text();
+        QPointer<QMessageBox> target(box);
+        QTimer::singleShot(0, &run, [target, button] {
+            for (QAbstractButton* b : target ? target->buttons() : QList<QAbstractButton*>()) {
+                if (b->text() == button)
+                    return b->click();
+            }
+        });
+    };
+    run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+    QVERIFY2(run.WaitFinished(), qPrintable(asked.join("|") + "\n" + run.developer.right(1500)));
+    QCOMPARE(int(run.status), int(Kalvex::Failed));
+    QVERIFY2(run.developer.contains("(record version 2, taken at a failed open)"), qPrintable(run.developer));
+    QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
+    QVERIFY2(asked.contains("Restore file from a failed open"), qPrintable(asked.join('|')));
+    QVERIFY(tavio->HasFault(TavioFault::Corrupted));
+    // Either way the memory is what it was: the same bytes, or untouched.
+    const auto after = ReadMemoryImage(HandleOf("tavio-e"));
+    QVERIFY(after);
+    QCOMPARE(after->bytes, before->bytes);
+    QCOMPARE(run.developer.contains("Write: Successful"), written);
 }
 
 void RestoreRuns::stopDuringQuestion_data()

@@ -30,14 +30,28 @@ QByteArray Image(quint32 number)
     return image;
 }
 
-QByteArray Record(quint32 number = kNumber, quint16 type = 1, quint32 imageNumber = kNumber)
+QByteArray Record(quint32 number = kNumber, quint16 type = 1, quint32 imageNumber = kNumber,
+                  quint16 version = DeviceDataRecord::kFormatVersion, bool takenAtFailedOpen = false)
 {
     DeviceDataRecord record;
     record.deviceType = type;
     record.instrumentNumber = number;
+    record.takenAtFailedOpen = takenAtFailedOpen;
     record.descriptor = QByteArray(48, '\x01');
     record.image = Image(imageNumber);
-    return record.Encode();
+    return record.Encode(version);
+}
+
+// The record with another version number written in, its CRC made to match.
+QByteArray WithVersion(QByteArray record, quint16 version)
+{
+    qToLittleEndian<quint16>(version, record.data() + 16);
+    record.chop(4);
+    const quint32 crc = Crc32(record);
+    char raw[4];
+    qToLittleEndian<quint32>(crc, raw);
+    record.append(raw, 4);
+    return record;
 }
 
 QByteArray Block(const QByteArray& record = Record(), quint32 number = kNumber)
@@ -67,6 +81,8 @@ private slots:
     void parse_data();
     void parse();
     void acceptedRecordIsTheReportsRecord();
+    void versionAndFlag_data();
+    void versionAndFlag();
     void serialNumber_data();
     void serialNumber();
 };
@@ -113,12 +129,14 @@ void RestoreFileTest::parse_data()
     changed[40][30] = changed[40][30] == 'A' ? 'B' : 'A';
     QTest::newRow("one changed byte") << Join(head, changed, tail) << Problem::Damaged;
 
-    QByteArray future = Record();
-    qToLittleEndian<quint16>(2, future.data() + 16);
-    future.chop(4);
-    const quint32 crc = Crc32(future);
-    future.append(reinterpret_cast<const char*>(&crc), 4); // little-endian build machines
-    QTest::newRow("unknown version") << Block(future) << Problem::UnknownVersion;
+    QTest::newRow("version 1, before the flags") << Block(Record(kNumber, 1, kNumber, 1)) << Problem::None;
+    QTest::newRow("version 2, taken at a failed open")
+        << Block(Record(kNumber, 1, kNumber, 2, true)) << Problem::None;
+    QTest::newRow("unknown version 3") << Block(WithVersion(Record(), 3)) << Problem::UnknownVersion;
+    QTest::newRow("version 0") << Block(WithVersion(Record(), 0)) << Problem::UnknownVersion;
+    // A version 1 record relabelled 2: its lengths no longer add up.
+    QTest::newRow("version 1 layout labelled 2")
+        << Block(WithVersion(Record(kNumber, 1, kNumber, 1), 2)) << Problem::Truncated;
     QTest::newRow("not a record") << Block(QByteArray(600, 'x')) << Problem::NotARecord;
     QTest::newRow("record of a Dialto") << Block(Record(kNumber, 5)) << Problem::NotATavio;
     QTest::newRow("end line of another instrument")
@@ -148,6 +166,29 @@ void RestoreFileTest::acceptedRecordIsTheReportsRecord()
     QVERIFY(parsed.IsValid());
     QCOMPARE(parsed.number, kNumber);
     QCOMPARE(parsed.record.Encode(), Record());
+}
+
+void RestoreFileTest::versionAndFlag_data()
+{
+    QTest::addColumn<quint16>("version");
+    QTest::addColumn<bool>("takenAtFailedOpen");
+    QTest::addColumn<bool>("flagRead");
+    QTest::newRow("version 1 has no flag") << quint16(1) << true << false;
+    QTest::newRow("version 2 at a failed open") << quint16(2) << true << true;
+    QTest::newRow("version 2 from an opened instrument") << quint16(2) << false << false;
+}
+
+void RestoreFileTest::versionAndFlag()
+{
+    QFETCH(quint16, version);
+    QFETCH(bool, takenAtFailedOpen);
+    QFETCH(bool, flagRead);
+    const RestoreFile parsed = RestoreFile::Parse(Block(Record(kNumber, 1, kNumber, version, takenAtFailedOpen)));
+    QVERIFY(parsed.IsValid());
+    QCOMPARE(parsed.record.formatVersion, version);
+    QCOMPARE(parsed.record.takenAtFailedOpen, flagRead);
+    QCOMPARE(parsed.record.image, Image(kNumber));
+    QCOMPARE(parsed.record.descriptor, QByteArray(48, '\x01'));
 }
 
 void RestoreFileTest::serialNumber_data()

@@ -89,6 +89,20 @@ private slots:
         dialto->Release();
     }
 
+    // A person's press (the scenario's "press", the panel's button) lasts
+    // a moment: the advanced mode reads it held, then up, never as a click
+    // already past.
+    void aPersonsPressIsHeldAMoment()
+    {
+        QCOMPARE(library().SetOption("UseAdvancedButtonPressMode", "yes"), 0);
+        const qint64 start = Kalvex::Clock::Milliseconds();
+        DialtoBench::Instance().Press(dialto);
+        QCOMPARE(library().GetButtonState(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialto->ButtonDown(), 5000);
+        QVERIFY(Kalvex::Clock::Milliseconds() - start >= SimulatedDialto::PressMs);
+        QCOMPARE(library().GetButtonState(), 1001);
+    }
+
     void eventsCarryTheSerialNumber()
     {
         Events events;
