@@ -2,6 +2,7 @@
 
 #include "AutomaticOperator.h"
 #include "BenchScheduler.h"
+#include "CallLedger.h"
 #include "GantroBench.h"
 #include "GantroOperator.h"
 #include "SimulatedTavio.h"
@@ -135,8 +136,10 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
         outcome = UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Invalid device handle %1").arg(handle));
         return nullptr;
     }
+    CallLedger::Instance().Addressed(id);
     if (GantroBench::Instance().Table(id)) {
         const QString mounted = GantroBench::Instance().MountedTavio(id);
+        CallLedger::Instance().Addressed(mounted);
         auto tavio = mounted.isEmpty() ? nullptr : TavioBench::Instance().Instrument(mounted);
         if (!tavio)
             outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
@@ -160,6 +163,7 @@ std::shared_ptr<SimulatedGantro> UloStandIn::TableOf(ULO_Handle handle)
             return nullptr;
         id = found->second;
     }
+    CallLedger::Instance().Addressed(id);
     return GantroBench::Instance().Table(id);
 }
 
