@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "CallLedger.h"
 #include "Clock.h"
 #include "DeviceManager.h"
 #include "DeviceTypes.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
 
@@ -51,6 +53,9 @@ void ScenarioRunner::Start()
                                   .arg(scenario.timeLimitSeconds));
     });
     screenTimer.start();
+    facts.injection = injection;
+    if (injection.kind != Injection::Kind::None)
+        AtClockTime(injection.atClockMs, [this] { Injected(); });
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Rule& rule = scenario.rules[size_t(i)];
         if (rule.trigger.kind == Trigger::Kind::After)
@@ -210,6 +215,7 @@ void ScenarioRunner::CheckScreen()
         if (!dialogAnswered.value(dialog) && !scenario.automaticOperator
             && now - dialogShownAt.value(dialog) > kUnansweredMs) {
             const QString why = dialogUsedUp.value(dialog);
+            facts.waitsFor = text;
             Finish(ExitUnrunnable, QString("%1: no rule answers what the program shows: \"%2\"%3")
                                        .arg(scenario.fileName, text.simplified(), why.isEmpty() ? "" : " (" + why + ")"));
             return;
@@ -314,11 +320,72 @@ void ScenarioRunner::RunFinished(Kalvex::TestExitStatus status)
     }
 }
 
+void ScenarioRunner::Injected()
+{
+    if (finished)
+        return;
+    Bench::CallLedger& ledger = Bench::CallLedger::Instance();
+    // Stop before the run has started stops nothing.
+    facts.actionDone = injection.kind != Injection::Kind::Stop || window.IsRunning();
+    facts.actionClockMs = SinceStart();
+    facts.actionRealMs = Bench::CallLedger::RealMs();
+    facts.runningAtAction = ledger.Running();
+    qCInfo(lcScenario).noquote() << QString("%1 at %2 ms").arg(injection.Action()).arg(facts.actionClockMs);
+    if (injection.kind == Injection::Kind::Stop) {
+        ledger.WatchRunning();
+        window.StopTest();
+        return;
+    }
+    Action unplug;
+    unplug.actor = Action::Actor::Operator;
+    unplug.verb = "unplug";
+    unplug.instrument = injection.instrument;
+    QString error;
+    if (!bench.Perform(unplug, injection.instrument, &error))
+        Finish(ExitUnrunnable, QString("%1: --inject %2: %3").arg(scenario.fileName, injection.Text(), error));
+}
+
+QString ScenarioRunner::LongStandingDialog() const
+{
+    const qint64 now = Clock::Milliseconds();
+    for (QDialog* dialog : Screen::VisibleDialogs()) {
+        if (qobject_cast<QMessageBox*>(dialog) && dialogShownAt.contains(dialog) && !dialogAnswered.value(dialog)
+            && now - dialogShownAt.value(dialog) > kUnansweredMs)
+            return Screen::TextOf(dialog);
+    }
+    return QString();
+}
+
+ReplayFacts ScenarioRunner::Facts() const
+{
+    return facts;
+}
+
 void ScenarioRunner::Finish(int exitCode, const QString& message)
 {
     if (finished)
         return;
     finished = true;
+    facts.exitCode = exitCode;
+    facts.message = message;
+    facts.endClockMs = SinceStart();
+    facts.endRealMs = Bench::CallLedger::RealMs();
+    facts.callsReturnedRealMs = Bench::CallLedger::Instance().WatchedReturnedRealMs();
+    if (injection.kind == Injection::Kind::Unplug) {
+        // The instrument and whatever is mounted on it left the bus.
+        QStringList gone{injection.instrument};
+        for (const BenchInstrument& instrument : scenario.instruments) {
+            if (instrument.table == injection.instrument)
+                gone << instrument.id;
+        }
+        for (const QString& id : gone) {
+            const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
+            if (last >= 0)
+                facts.lastCallMs = qMax(facts.lastCallMs, last - startClockMs);
+        }
+    }
+    if (exitCode == ExitTimeLimit && facts.waitsFor.isEmpty())
+        facts.waitsFor = LongStandingDialog();
     screenTimer.stop();
     stallMeter.Stop();
     emit Done(exitCode, message);

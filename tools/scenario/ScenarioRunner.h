@@ -2,6 +2,7 @@
 
 #include "GuiStallMeter.h"
 #include "ScenarioFile.h"
+#include "SweepVerdict.h"
 #include "TestExitStatus.h"
 
 #include <QHash>
@@ -40,7 +41,12 @@ class ScenarioRunner : public QObject
 public:
     ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench);
 
+    // Does something to the run at a clock time, besides the rules (the
+    // fault sweep's replays); before Start().
+    void Inject(const Injection& what) { injection = what; }
     void Start();
+    // What the run left for judging; complete once Done has been emitted.
+    ReplayFacts Facts() const;
     // Saves a picture of the main window and of every dialog shown into folder.
     void KeepPictures(const QString& folder) { pictureFolder = folder; }
     QStringList Pictures() const { return pictures; }
@@ -68,6 +74,12 @@ private:
     void Act(const Action& action, QPointer<QDialog> dialog);
     void Finish(int exitCode, const QString& message);
     void RunFinished(Kalvex::TestExitStatus status);
+    void Injected();
+    // The text of a message box that has stood unchanged and unanswered for
+    // kUnansweredMs; empty if none has. Only a message box: a step dialog
+    // standing that long while the automatic operator's hands are idle is a
+    // run that forgot its instrument left, not a question to the person.
+    QString LongStandingDialog() const;
     QString UnderTest() const;
 
     MainWindow& window;
@@ -86,6 +98,8 @@ private:
     int shownBefore = 0; // dialogs seen and gone
     QString pictureFolder;
     QStringList pictures;
+    Injection injection;
+    ReplayFacts facts;
     bool started = false;
     bool finished = false;
 };
