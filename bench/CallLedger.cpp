@@ -14,6 +14,8 @@ namespace {
 // whether the innermost only lets an instrument go.
 thread_local int callDepth = 0;
 thread_local bool lettingGo = false;
+// The instruments the outermost call of this thread has addressed so far.
+thread_local std::set<QString>* addressedInCall = nullptr;
 } // namespace
 
 CallLedger& CallLedger::Instance()
@@ -32,9 +34,16 @@ void CallLedger::Addressed(const QString& benchId)
 {
     if (callDepth == 0 || lettingGo || benchId.isEmpty())
         return;
-    const qint64 now = Clock::Milliseconds();
+    if (addressedInCall)
+        addressedInCall->insert(benchId);
+    Stamp(benchId, Clock::Milliseconds());
+}
+
+void CallLedger::Stamp(const QString& benchId, qint64 clockMs)
+{
     std::lock_guard<std::mutex> lock(mutex);
-    lastCallMs[benchId] = now;
+    qint64& last = lastCallMs[benchId];
+    last = qMax(last, clockMs);
 }
 
 void CallLedger::AddressedAnyOf(int deviceType)
@@ -107,13 +116,21 @@ void CallLedger::End(quint64 id)
 CallLedger::Call::Call(const char* library, Kind kind)
     : id(CallLedger::Instance().Begin(library)), lettingGoBefore(lettingGo)
 {
-    ++callDepth;
+    if (callDepth++ == 0)
+        addressedInCall = &addressed;
     lettingGo = kind == LettingGo;
 }
 
 CallLedger::Call::~Call()
 {
-    --callDepth;
+    if (--callDepth == 0) {
+        addressedInCall = nullptr;
+        // A call that was running when its instrument left answered after
+        // it had gone: its answer counts at its return.
+        const qint64 now = Clock::Milliseconds();
+        for (const QString& benchId : addressed)
+            CallLedger::Instance().Stamp(benchId, now);
+    }
     lettingGo = lettingGoBefore;
     CallLedger::Instance().End(id);
 }

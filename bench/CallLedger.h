@@ -37,7 +37,7 @@ public:
     void AddressedAnyOf(int deviceType);
 
     // Clock milliseconds (Kalvex::Clock) of the last call addressing the
-    // instrument; -1 when there was none.
+    // instrument, at its return; -1 when there was none.
     qint64 LastCallMs(const QString& benchId) const;
     // Forgets every call (a tool starting a run afresh).
     void Clear();
@@ -63,11 +63,14 @@ public:
     private:
         quint64 id;
         bool lettingGoBefore;
+        std::set<QString> addressed; // by the outermost call of a thread
+
     };
 
 private:
     CallLedger() = default;
     quint64 Begin(const char* library);
+    void Stamp(const QString& benchId, qint64 clockMs);
     void End(quint64 id);
 
     mutable std::mutex mutex; //!< Guards every member below.

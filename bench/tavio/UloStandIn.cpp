@@ -139,7 +139,6 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
     CallLedger::Instance().Addressed(id);
     if (GantroBench::Instance().Table(id)) {
         const QString mounted = GantroBench::Instance().MountedTavio(id);
-        CallLedger::Instance().Addressed(mounted);
         auto tavio = mounted.isEmpty() ? nullptr : TavioBench::Instance().Instrument(mounted);
         if (!tavio)
             outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,

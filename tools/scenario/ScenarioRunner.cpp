@@ -6,12 +6,12 @@
 #include "DeviceTypes.h"
 #include "MainWindow.h"
 #include "Screen.h"
+#include "VirtualBus.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
 
@@ -336,6 +336,15 @@ void ScenarioRunner::Injected()
         window.StopTest();
         return;
     }
+    // A table's handle serves the table and the Tavio mounted on it: a call
+    // through it uses both, as they sit when the cable comes out.
+    unpluggedWith = QStringList{injection.instrument};
+    for (const Bench::VirtualInstrument& instrument : Bench::VirtualBus::Instance().Instruments()) {
+        if (instrument.table == injection.instrument)
+            unpluggedWith << instrument.id;
+        else if (instrument.id == injection.instrument && !instrument.table.isEmpty())
+            unpluggedWith << instrument.table;
+    }
     Action unplug;
     unplug.actor = Action::Actor::Operator;
     unplug.verb = "unplug";
@@ -349,7 +358,7 @@ QString ScenarioRunner::LongStandingDialog() const
 {
     const qint64 now = Clock::Milliseconds();
     for (QDialog* dialog : Screen::VisibleDialogs()) {
-        if (qobject_cast<QMessageBox*>(dialog) && dialogShownAt.contains(dialog) && !dialogAnswered.value(dialog)
+        if (dialogShownAt.contains(dialog) && !dialogAnswered.value(dialog)
             && now - dialogShownAt.value(dialog) > kUnansweredMs)
             return Screen::TextOf(dialog);
     }
@@ -371,18 +380,10 @@ void ScenarioRunner::Finish(int exitCode, const QString& message)
     facts.endClockMs = SinceStart();
     facts.endRealMs = Bench::CallLedger::RealMs();
     facts.callsReturnedRealMs = Bench::CallLedger::Instance().WatchedReturnedRealMs();
-    if (injection.kind == Injection::Kind::Unplug) {
-        // The instrument and whatever is mounted on it left the bus.
-        QStringList gone{injection.instrument};
-        for (const BenchInstrument& instrument : scenario.instruments) {
-            if (instrument.table == injection.instrument)
-                gone << instrument.id;
-        }
-        for (const QString& id : gone) {
-            const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
-            if (last >= 0)
-                facts.lastCallMs = qMax(facts.lastCallMs, last - startClockMs);
-        }
+    for (const QString& id : unpluggedWith) {
+        const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
+        if (last >= 0)
+            facts.lastCallMs = qMax(facts.lastCallMs, last - startClockMs);
     }
     if (exitCode == ExitTimeLimit && facts.waitsFor.isEmpty())
         facts.waitsFor = LongStandingDialog();

@@ -75,10 +75,8 @@ private:
     void Finish(int exitCode, const QString& message);
     void RunFinished(Kalvex::TestExitStatus status);
     void Injected();
-    // The text of a message box that has stood unchanged and unanswered for
-    // kUnansweredMs; empty if none has. Only a message box: a step dialog
-    // standing that long while the automatic operator's hands are idle is a
-    // run that forgot its instrument left, not a question to the person.
+    // The text of a dialog that has stood unchanged and unanswered by a rule
+    // for kUnansweredMs; empty if none has.
     QString LongStandingDialog() const;
     QString UnderTest() const;
 
@@ -99,6 +97,7 @@ private:
     QString pictureFolder;
     QStringList pictures;
     Injection injection;
+    QStringList unpluggedWith; // the unplugged instrument and those sharing its calls
     ReplayFacts facts;
     bool started = false;
     bool finished = false;

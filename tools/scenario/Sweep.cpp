@@ -1,5 +1,7 @@
 #include "Sweep.h"
 
+#include "ScenarioRunner.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace Kalvex::Scenario {
@@ -16,11 +20,9 @@ namespace {
 // Room past the scenario's own time limit for starting and closing the
 // player; a player that is still there then hangs.
 constexpr qint64 kHangMarginRealMs = 60000;
-
-QString Column(qint64 value)
-{
-    return value < 0 ? QString("-") : QString::number(value);
-}
+// Clock time a replay may take beyond twice the learned length and the time
+// a dialog must stand to count as waiting for the person.
+constexpr qint64 kSlackClockMs = 60000;
 
 } // namespace
 
@@ -38,15 +40,23 @@ ReplayFacts Sweep::Replay(const Injection& injection, int number)
 {
     const QString factsFile = QDir(workFolder).filePath(QString("replay-%1.json").arg(number));
     QStringList arguments{"run", options.file, "--facts", factsFile};
-    if (injection.kind != Injection::Kind::None)
+    double timeLimitSeconds = scenario.timeLimitSeconds;
+    if (injection.kind != Injection::Kind::None) {
         arguments << "--inject" << injection.Text();
+        // The run with its action ends a while after the run without one
+        // would have, or shows what it waits for long enough to be seen
+        // standing: it need not wait out the scenario's generous limit.
+        timeLimitSeconds = qMin(timeLimitSeconds,
+                                std::ceil(double(2 * learnedMs + ScenarioRunner::kUnansweredMs + kSlackClockMs) / 1000));
+        arguments << "--time-limit" << QString::number(timeLimitSeconds);
+    }
     QProcess player;
     player.setProcessChannelMode(QProcess::SeparateChannels);
     player.setStandardOutputFile(QProcess::nullDevice());
     player.start(options.player, arguments);
 
     const double speed = scenario.speed > 0 ? scenario.speed : kDefaultSpeed;
-    const qint64 allowedMs = qint64(scenario.timeLimitSeconds * 1000 / speed) + kHangMarginRealMs;
+    const qint64 allowedMs = qint64(timeLimitSeconds * 1000 / speed) + kHangMarginRealMs;
     ReplayFacts facts;
     if (!player.waitForFinished(int(qMin<qint64>(allowedMs, INT_MAX)))) {
         player.kill();
@@ -109,6 +119,7 @@ int Sweep::Run()
     };
 
     const ReplayFacts learned = Replay(Injection{}, 0);
+    learnedMs = learned.endClockMs;
     const Verdict first = judge(learned);
     if (first.flagged || learned.endClockMs <= 0) {
         std::printf("the scenario's own run gives no length to sweep over\n");

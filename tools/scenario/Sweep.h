@@ -37,6 +37,7 @@ private:
     Scenario scenario;
     Options options;
     QString workFolder;
+    qint64 learnedMs = 0; // the length of the run without an action
 };
 
 } // namespace Kalvex::Scenario

@@ -40,8 +40,8 @@ struct ReplayFacts
     // none ran, -1 if one was still running at the end.
     qint64 callsReturnedRealMs = 0;
     QStringList runningAtAction; // libraries inside a call when the action came
-    // Unplug: clock ms of the program's last call to the instrument or one
-    // mounted on it; -1 for none.
+    // Unplug: clock ms of the program's last call (at its return) to the
+    // instrument, one mounted on it, or the table it is mounted on; -1 for none.
     qint64 lastCallMs = -1;
 
     QJsonObject ToJson() const;

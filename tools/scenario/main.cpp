@@ -2,7 +2,7 @@
 // the real main window, offscreen, on the virtual bench.
 //
 //   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]
-//                            [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
+//                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
 //   kalvex-scenario sweep FILE [--points N]
 //
 // Exit codes of run: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
@@ -44,6 +44,7 @@ struct Options
     double speed = 0;
     bool masked = false;
     QString pictures;
+    double timeLimitSeconds = 0; // 0: the scenario's
     std::optional<Injection> injection;
     QString facts;
 };
@@ -51,7 +52,7 @@ struct Options
 void Usage()
 {
     std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n"
-                         "                            [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
+                         "                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
                          "       kalvex-scenario sweep FILE [--points N]\n");
 }
 
@@ -89,6 +90,15 @@ bool ParseArguments(int argc, char* argv[], Options& options, QString* why)
             options.injection = Injection::Parse(QString::fromLocal8Bit(argv[++i]), why);
             if (!options.injection)
                 return false;
+        } else if (argument == "--time-limit" && i + 1 < argc) {
+            const QString text = QString::fromLocal8Bit(argv[++i]);
+            bool ok = false;
+            options.timeLimitSeconds = text.toDouble(&ok);
+            if (!ok || !(options.timeLimitSeconds >= 1 && options.timeLimitSeconds <= kLongestTimeLimitSeconds)) {
+                *why = QString("--time-limit %1: give seconds of clock time from 1 to %2").arg(text)
+                           .arg(kLongestTimeLimitSeconds);
+                return false;
+            }
         } else if (argument == "--facts" && i + 1 < argc) {
             options.facts = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (argument == "--masked") {
@@ -167,11 +177,13 @@ int main(int argc, char* argv[])
         return ExitUnrunnable;
     }
     QString error;
-    const auto scenario = LoadScenario(options.file, &error);
+    auto scenario = LoadScenario(options.file, &error);
     if (!scenario) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return ExitUnrunnable;
     }
+    if (options.timeLimitSeconds > 0)
+        scenario->timeLimitSeconds = options.timeLimitSeconds;
 
     if (!options.pictures.isEmpty() && !QDir().mkpath(options.pictures)) {
         std::fprintf(stderr, "%s: the folder for pictures cannot be made: %s\n", qPrintable(options.file),

@@ -25,6 +25,8 @@ ReplayFacts Replay(const QString& inject, int exitCode)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Kalvex::Scenario::ReplayFacts)
+
 class SweepVerdictTest : public QObject
 {
     Q_OBJECT
@@ -94,8 +96,12 @@ private slots:
         QFETCH(QString, outcome);
         QFETCH(bool, flagged);
         QFETCH(QString, reason);
-        // What the player writes is what the sweep reads.
-        const Verdict verdict = Judge(ReplayFacts::FromJson(facts.ToJson()));
+        // What the player writes is what the sweep reads; a crash and a hang
+        // are what the sweep itself saw of the player.
+        ReplayFacts read = ReplayFacts::FromJson(facts.ToJson());
+        read.crashed = facts.crashed;
+        read.killed = facts.killed;
+        const Verdict verdict = Judge(read);
         QCOMPARE(verdict.outcome, outcome);
         QCOMPARE(verdict.flagged, flagged);
         QVERIFY2(reason.isEmpty() ? verdict.reason.isEmpty() || !flagged : verdict.reason.contains(reason),
@@ -133,8 +139,6 @@ private slots:
         QCOMPARE(Sweep::Moments(3000, 2), (std::vector<qint64>{1000, 2000}));
     }
 };
-
-Q_DECLARE_METATYPE(Kalvex::Scenario::ReplayFacts)
 
 QTEST_MAIN(SweepVerdictTest)
 #include "tst_sweepverdict.moc"
