@@ -69,6 +69,7 @@ void CallLedger::Clear()
     lastCallMs.clear();
     watched.clear();
     watchedReturnedMs = 0;
+    watchedReturnedClockMs = 0;
 }
 
 QStringList CallLedger::Running() const
@@ -87,6 +88,7 @@ int CallLedger::WatchRunning()
     for (const auto& [id, library] : running)
         watched.insert(id);
     watchedReturnedMs = 0;
+    watchedReturnedClockMs = 0;
     return int(watched.size());
 }
 
@@ -94,6 +96,12 @@ qint64 CallLedger::WatchedReturnedRealMs() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return watched.empty() ? watchedReturnedMs : -1;
+}
+
+qint64 CallLedger::WatchedReturnedClockMs() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return watched.empty() ? watchedReturnedClockMs : -1;
 }
 
 quint64 CallLedger::Begin(const char* library)
@@ -107,10 +115,13 @@ quint64 CallLedger::Begin(const char* library)
 void CallLedger::End(quint64 id)
 {
     const qint64 now = RealMs();
+    const qint64 clockNow = Clock::Milliseconds();
     std::lock_guard<std::mutex> lock(mutex);
     running.erase(id);
-    if (watched.erase(id) > 0)
+    if (watched.erase(id) > 0) {
         watchedReturnedMs = qMax(watchedReturnedMs, now);
+        watchedReturnedClockMs = qMax(watchedReturnedClockMs, clockNow);
+    }
 }
 
 CallLedger::Call::Call(const char* library, Kind kind)

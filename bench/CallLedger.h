@@ -49,6 +49,8 @@ public:
     // was marked.
     int WatchRunning();
     qint64 WatchedReturnedRealMs() const;
+    // The same in clock milliseconds (Kalvex::Clock).
+    qint64 WatchedReturnedClockMs() const;
 
     // Held by a library's C entry point for the length of the call.
     class Call
@@ -78,6 +80,7 @@ private:
     std::map<quint64, QString> running; // call id -> library
     std::set<quint64> watched;           // marked calls not yet returned
     qint64 watchedReturnedMs = 0;
+    qint64 watchedReturnedClockMs = 0;
     quint64 nextId = 1;
 };
 

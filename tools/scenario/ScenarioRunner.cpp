@@ -282,6 +282,8 @@ void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
         target = dialogs.isEmpty() ? nullptr : dialogs.last();
     }
     if (!target || !target->isVisible()) {
+        if (ActionChangedTheRun(action))
+            return;
         Finish(ExitUnrunnable, QString("%1: '%2' needs a dialog on the screen, and none is there")
                                    .arg(scenario.fileName, action.verb));
         return;
@@ -305,7 +307,7 @@ void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
         Screen::PressKey(target, action.verb == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         done = true;
     }
-    if (!done)
+    if (!done && !ActionChangedTheRun(action))
         Finish(ExitUnrunnable, QString("%1: '%2' found no such button in \"%3\"")
                                    .arg(scenario.fileName, action.verb + (action.text.isEmpty() ? "" : " " + action.text),
                                         Screen::TextOf(target).simplified()));
@@ -354,6 +356,16 @@ void ScenarioRunner::Injected()
         Finish(ExitUnrunnable, QString("%1: --inject %2: %3").arg(scenario.fileName, injection.Text(), error));
 }
 
+bool ScenarioRunner::ActionChangedTheRun(const Action& action) const
+{
+    if (!facts.actionDone)
+        return false;
+    // The rules were written for the run without the injected action; that
+    // the person finds nothing to answer after it is the action's doing.
+    qCInfo(lcScenario).noquote() << QString("after %1, '%2' finds nothing to act on").arg(injection.Action(), action.verb);
+    return true;
+}
+
 QString ScenarioRunner::LongStandingDialog() const
 {
     const qint64 now = Clock::Milliseconds();
@@ -380,6 +392,8 @@ void ScenarioRunner::Finish(int exitCode, const QString& message)
     facts.endClockMs = SinceStart();
     facts.endRealMs = Bench::CallLedger::RealMs();
     facts.callsReturnedRealMs = Bench::CallLedger::Instance().WatchedReturnedRealMs();
+    const qint64 returnedClockMs = Bench::CallLedger::Instance().WatchedReturnedClockMs();
+    facts.callsReturnedClockMs = returnedClockMs > 0 ? returnedClockMs - startClockMs : returnedClockMs;
     for (const QString& id : unpluggedWith) {
         const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
         if (last >= 0)

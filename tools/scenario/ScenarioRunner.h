@@ -75,6 +75,9 @@ private:
     void Finish(int exitCode, const QString& message);
     void RunFinished(Kalvex::TestExitStatus status);
     void Injected();
+    // True (and logged) when a person's action finds nothing to act on
+    // because the injected action changed what the program shows.
+    bool ActionChangedTheRun(const Action& action) const;
     // The text of a dialog that has stood unchanged and unanswered by a rule
     // for kUnansweredMs; empty if none has.
     QString LongStandingDialog() const;

@@ -55,6 +55,7 @@ QJsonObject ReplayFacts::ToJson() const
                        {"actionRealMs", actionRealMs},
                        {"endRealMs", endRealMs},
                        {"callsReturnedRealMs", callsReturnedRealMs},
+                       {"callsReturnedClockMs", callsReturnedClockMs},
                        {"runningAtAction", QJsonArray::fromStringList(runningAtAction)},
                        {"lastCallMs", lastCallMs}};
 }
@@ -73,6 +74,7 @@ ReplayFacts ReplayFacts::FromJson(const QJsonObject& json)
     facts.actionRealMs = json.value("actionRealMs").toInteger();
     facts.endRealMs = json.value("endRealMs").toInteger();
     facts.callsReturnedRealMs = json.value("callsReturnedRealMs").toInteger();
+    facts.callsReturnedClockMs = json.value("callsReturnedClockMs").toInteger();
     for (const QJsonValue& library : json.value("runningAtAction").toArray())
         facts.runningAtAction << library.toString();
     facts.lastCallMs = json.value("lastCallMs").toInteger(-1);
@@ -135,6 +137,12 @@ Verdict Judge(const ReplayFacts& facts)
         if (late > kStopAnswerRealMs)
             return flag(QString("ABORT came %1 ms after Stop%2").arg(late)
                             .arg(facts.callsReturnedRealMs > facts.actionRealMs ? " and the running call" : ""));
+        // The replay runs faster than real time; what a person at real
+        // speed would wait is the clock time, noted without judging it.
+        const qint64 lateClock = facts.endClockMs - qMax(facts.actionClockMs, facts.callsReturnedClockMs);
+        if (lateClock > kStopAnswerRealMs)
+            verdict.reason = QString("at real speed ABORT would come %1 ms after Stop%2").arg(lateClock)
+                                 .arg(facts.callsReturnedClockMs > facts.actionClockMs ? " and the running call" : "");
         return verdict;
     }
     if (verdict.outcome == "PASS" && facts.lastCallMs > facts.actionClockMs)

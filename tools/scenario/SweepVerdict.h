@@ -39,6 +39,7 @@ struct ReplayFacts
     // Stop: when the library calls running at Stop returned (real ms); 0 if
     // none ran, -1 if one was still running at the end.
     qint64 callsReturnedRealMs = 0;
+    qint64 callsReturnedClockMs = 0; // the same in clock ms since the start
     QStringList runningAtAction; // libraries inside a call when the action came
     // Unplug: clock ms of the program's last call (at its return) to the
     // instrument, one mounted on it, or the table it is mounted on; -1 for none.

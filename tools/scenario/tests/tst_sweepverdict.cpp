@@ -40,6 +40,11 @@ private slots:
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("stop ends it at once") << Replay("stop@5000", 2) << "ABORT" << false << "";
+        ReplayFacts slowClock = Replay("stop@5000", 2);
+        slowClock.endClockMs = slowClock.actionClockMs + 3000;
+        slowClock.callsReturnedClockMs = slowClock.actionClockMs + 2000;
+        QTest::newRow("stop slow in clock time is noted")
+            << slowClock << "ABORT" << false << "at real speed ABORT would come 1000 ms after Stop and the running call";
         ReplayFacts late = Replay("stop@5000", 2);
         late.endRealMs = late.actionRealMs + 501;
         QTest::newRow("stop answered late") << late << "ABORT" << true << "ABORT came 501 ms after Stop";
