@@ -370,8 +370,7 @@ QString ScenarioRunner::LongStandingDialog() const
 {
     const qint64 now = Clock::Milliseconds();
     for (QDialog* dialog : Screen::VisibleDialogs()) {
-        if (dialogShownAt.contains(dialog) && !dialogAnswered.value(dialog)
-            && now - dialogShownAt.value(dialog) > kUnansweredMs)
+        if (dialogShownAt.contains(dialog) && now - dialogShownAt.value(dialog) > kUnansweredMs)
             return Screen::TextOf(dialog);
     }
     return QString();

@@ -78,8 +78,8 @@ private:
     // True (and logged) when a person's action finds nothing to act on
     // because the injected action changed what the program shows.
     bool ActionChangedTheRun(const Action& action) const;
-    // The text of a dialog that has stood unchanged and unanswered by a rule
-    // for kUnansweredMs; empty if none has.
+    // The text of a dialog that has stood unchanged for kUnansweredMs, so
+    // that whatever answered it did not move the run on; empty if none has.
     QString LongStandingDialog() const;
     QString UnderTest() const;
 
