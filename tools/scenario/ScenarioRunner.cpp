@@ -27,6 +27,10 @@ int DeviceTypeNamed(const QString& name)
     return types.value(name, -1);
 }
 
+// How soon after Stop (real time) a closing line still counts as written
+// as Stop came.
+constexpr qint64 kClosingMomentRealMs = 20;
+
 // How often the screen is looked at for new dialogs and changed texts.
 constexpr qint64 kScreenCheckClockMs = 100;
 
@@ -150,6 +154,13 @@ void ScenarioRunner::StartWhenDeviceListed()
 
 void ScenarioRunner::LogLine(const QString& user, const QString& developer)
 {
+    // The closing line ("*** PASS ***") reached the player before the marker
+    // that Stop posted behind it: the worker had closed the run before Stop.
+    // One that comes in the moment after it was decided as Stop came (the
+    // worker reads the flag once, then writes the line).
+    if (stopPosted && developer.startsWith("\n*** ")
+        && (stopMarkerRealMs < 0 || Bench::CallLedger::RealMs() - stopMarkerRealMs <= kClosingMomentRealMs))
+        facts.closedBeforeStop = true;
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Trigger& trigger = scenario.rules[size_t(i)].trigger;
         if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text)))
@@ -336,6 +347,11 @@ void ScenarioRunner::Injected()
     if (injection.kind == Injection::Kind::Stop) {
         ledger.WatchRunning();
         window.StopTest();
+        // Queued behind whatever the worker posted before Stop, so that a
+        // closing line that comes first was written before it.
+        stopPosted = true;
+        QMetaObject::invokeMethod(this, [this] { stopMarkerRealMs = Bench::CallLedger::RealMs(); },
+                                  Qt::QueuedConnection);
         return;
     }
     // A table's handle serves the table and the Tavio mounted on it: a call

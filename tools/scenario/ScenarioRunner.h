@@ -100,6 +100,8 @@ private:
     QString pictureFolder;
     QStringList pictures;
     Injection injection;
+    bool stopPosted = false;
+    qint64 stopMarkerRealMs = -1; // when the player saw Stop go through
     QStringList unpluggedWith; // the unplugged instrument and those sharing its calls
     ReplayFacts facts;
     bool started = false;

@@ -50,6 +50,7 @@ QJsonObject ReplayFacts::ToJson() const
                        {"message", message},
                        {"waitsFor", waitsFor},
                        {"actionDone", actionDone},
+                       {"closedBeforeStop", closedBeforeStop},
                        {"actionClockMs", actionClockMs},
                        {"endClockMs", endClockMs},
                        {"actionRealMs", actionRealMs},
@@ -69,6 +70,7 @@ ReplayFacts ReplayFacts::FromJson(const QJsonObject& json)
     facts.message = json.value("message").toString();
     facts.waitsFor = json.value("waitsFor").toString();
     facts.actionDone = json.value("actionDone").toBool();
+    facts.closedBeforeStop = json.value("closedBeforeStop").toBool();
     facts.actionClockMs = json.value("actionClockMs").toInteger();
     facts.endClockMs = json.value("endClockMs").toInteger();
     facts.actionRealMs = json.value("actionRealMs").toInteger();
@@ -128,6 +130,10 @@ Verdict Judge(const ReplayFacts& facts)
         return verdict;
     }
     if (facts.injection.kind == Injection::Kind::Stop) {
+        if (verdict.outcome != "ABORT" && facts.closedBeforeStop) {
+            verdict.reason = "Stop came as the run was closing";
+            return verdict;
+        }
         if (verdict.outcome != "ABORT")
             return flag(QString("Stop ended it %1").arg(verdict.outcome));
         // A library call cannot be interrupted; the answer is due once the

@@ -34,6 +34,7 @@ struct ReplayFacts
     QString message;       // the player's last message
     QString waitsFor;      // a dialog stood unanswered: its text
     bool actionDone = false; // the action came while the run was going
+    bool closedBeforeStop = false; // the run wrote its closing line before Stop went through, or in the moment after
     qint64 actionClockMs = 0, endClockMs = 0; // clock ms since the start
     qint64 actionRealMs = 0, endRealMs = 0; // steady real time
     // Stop: when the library calls running at Stop returned (real ms); 0 if

@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("stop late, a call still running") << stillRunning << "ABORT" << true << "ABORT came 501 ms";
         QTest::newRow("stop ends it FAIL") << Replay("stop@5000", 1) << "FAIL" << true << "Stop ended it FAIL";
         QTest::newRow("stop ends it PASS") << Replay("stop@5000", 0) << "PASS" << true << "Stop ended it PASS";
+        ReplayFacts closing = Replay("stop@5000", 0);
+        closing.closedBeforeStop = true;
+        QTest::newRow("stop after the closing line") << closing << "PASS" << false << "Stop came as the run was closing";
 
         ReplayFacts calledAfter = Replay("unplug:tavio@5000", 0);
         calledAfter.lastCallMs = 5001;
