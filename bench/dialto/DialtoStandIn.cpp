@@ -1,7 +1,9 @@
 #include "DialtoStandIn.h"
 
 #include "BenchScheduler.h"
+#include "CallLedger.h"
 #include "Clock.h"
+#include "DeviceTypes.h"
 #include "DialtoBench.h"
 #include "DialtoBenchLog.h"
 #include "DialtoOperator.h"
@@ -83,6 +85,7 @@ int DialtoStandIn::Succeed()
 std::shared_ptr<SimulatedDialto> DialtoStandIn::Instrument(const char* call)
 {
     auto dialto = DialtoBench::Instance().Connected();
+    dialto ? CallLedger::Instance().Addressed(dialto->Id()) : CallLedger::Instance().AddressedAnyOf(DeviceTypes::Dialto);
     if (!dialto)
         Fail(call, DIALTO_ERR_NOT_CONNECTED, "device not connected");
     return dialto;

@@ -1,5 +1,6 @@
 #include "VornicStandIn.h"
 
+#include "CallLedger.h"
 #include "LumenoBench.h"
 #include "LumenoHands.h"
 #include "LumenoLog.h"
@@ -42,6 +43,8 @@ VornicStandIn& VornicStandIn::Instance()
 std::shared_ptr<SimulatedLumeno> VornicStandIn::Current() const
 {
     QMutexLocker lock(&mutex);
+    if (current)
+        CallLedger::Instance().Addressed(current->Id());
     return current;
 }
 
@@ -63,6 +66,8 @@ int VornicStandIn::Open(char* version, const char* accessCode)
         product = productId;
     }
     const std::shared_ptr<SimulatedLumeno> lumeno = LumenoBench::Instance().FirstPresent(vendor, product);
+    if (lumeno)
+        CallLedger::Instance().Addressed(lumeno->Id());
     if (!lumeno)
         return Logged("vrnOpenUSBChromaPW", VRN_ERR_NO_DEVICE);
     const int status = lumeno->Open(accessCode, version);

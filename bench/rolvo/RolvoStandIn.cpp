@@ -1,6 +1,7 @@
 #include "RolvoStandIn.h"
 
 #include "BenchLog.h"
+#include "CallLedger.h"
 #include "RolvoBench.h"
 #include "SimulatedRolvo.h"
 
@@ -52,8 +53,10 @@ std::shared_ptr<SimulatedRolvo> RolvoStandIn::Find(const char* device, RolvoOutc
 {
     const QString path = QString::fromUtf8(device ? device : "");
     for (const auto& reader : RolvoBench::Instance().Readers()) {
-        if (reader->Path() == path)
+        if (reader->Path() == path) {
+            CallLedger::Instance().Addressed(reader->Id());
             return reader;
+        }
     }
     outcome = RolvoOutcome::Failure(ROLVO_ERR_DEVICE_NOT_CONNECTED, QString("No reader at '%1'").arg(path));
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "AutomaticOperator.h"
 #include "BenchScheduler.h"
+#include "CallLedger.h"
 #include "GantroBench.h"
 #include "GantroOperator.h"
 #include "SimulatedTavio.h"
@@ -135,6 +136,7 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
         outcome = UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("Invalid device handle %1").arg(handle));
         return nullptr;
     }
+    CallLedger::Instance().Addressed(id);
     if (GantroBench::Instance().Table(id)) {
         const QString mounted = GantroBench::Instance().MountedTavio(id);
         auto tavio = mounted.isEmpty() ? nullptr : TavioBench::Instance().Instrument(mounted);
@@ -174,6 +176,7 @@ std::shared_ptr<SimulatedGantro> UloStandIn::TableOf(ULO_Handle handle)
             return nullptr;
         id = found->second;
     }
+    CallLedger::Instance().Addressed(id);
     return GantroBench::Instance().Table(id);
 }
 

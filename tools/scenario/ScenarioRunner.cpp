@@ -1,10 +1,12 @@
 #include "ScenarioRunner.h"
 
+#include "CallLedger.h"
 #include "Clock.h"
 #include "DeviceManager.h"
 #include "DeviceTypes.h"
 #include "MainWindow.h"
 #include "Screen.h"
+#include "VirtualBus.h"
 
 #include <QDialog>
 #include <QDir>
@@ -24,6 +26,10 @@ int DeviceTypeNamed(const QString& name)
                                            {"Dialto", 5}, {"Rolvo", 6},  {"Lumeno", 7}};
     return types.value(name, -1);
 }
+
+// How soon after Stop (real time) a closing line still counts as written
+// as Stop came.
+constexpr qint64 kClosingMomentRealMs = 20;
 
 // How often the screen is looked at for new dialogs and changed texts.
 constexpr qint64 kScreenCheckClockMs = 100;
@@ -51,6 +57,9 @@ void ScenarioRunner::Start()
                                   .arg(scenario.timeLimitSeconds));
     });
     screenTimer.start();
+    facts.injection = injection;
+    if (injection.kind != Injection::Kind::None)
+        AtClockTime(injection.atClockMs, [this] { Injected(); });
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Rule& rule = scenario.rules[size_t(i)];
         if (rule.trigger.kind == Trigger::Kind::After)
@@ -145,6 +154,13 @@ void ScenarioRunner::StartWhenDeviceListed()
 
 void ScenarioRunner::LogLine(const QString& user, const QString& developer)
 {
+    // The closing line ("*** PASS ***") reached the player before the marker
+    // that Stop posted behind it: the worker had closed the run before Stop.
+    // One that comes in the moment after it was decided as Stop came (the
+    // worker reads the flag once, then writes the line).
+    if (stopPosted && developer.startsWith("\n*** ")
+        && (stopMarkerRealMs < 0 || Bench::CallLedger::RealMs() - stopMarkerRealMs <= kClosingMomentRealMs))
+        facts.closedBeforeStop = true;
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Trigger& trigger = scenario.rules[size_t(i)].trigger;
         if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text)))
@@ -210,6 +226,7 @@ void ScenarioRunner::CheckScreen()
         if (!dialogAnswered.value(dialog) && !scenario.automaticOperator
             && now - dialogShownAt.value(dialog) > kUnansweredMs) {
             const QString why = dialogUsedUp.value(dialog);
+            facts.waitsFor = text;
             Finish(ExitUnrunnable, QString("%1: no rule answers what the program shows: \"%2\"%3")
                                        .arg(scenario.fileName, text.simplified(), why.isEmpty() ? "" : " (" + why + ")"));
             return;
@@ -276,6 +293,8 @@ void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
         target = dialogs.isEmpty() ? nullptr : dialogs.last();
     }
     if (!target || !target->isVisible()) {
+        if (ActionChangedTheRun(action))
+            return;
         Finish(ExitUnrunnable, QString("%1: '%2' needs a dialog on the screen, and none is there")
                                    .arg(scenario.fileName, action.verb));
         return;
@@ -299,7 +318,7 @@ void ScenarioRunner::Act(const Action& action, QPointer<QDialog> dialog)
         Screen::PressKey(target, action.verb == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         done = true;
     }
-    if (!done)
+    if (!done && !ActionChangedTheRun(action))
         Finish(ExitUnrunnable, QString("%1: '%2' found no such button in \"%3\"")
                                    .arg(scenario.fileName, action.verb + (action.text.isEmpty() ? "" : " " + action.text),
                                         Screen::TextOf(target).simplified()));
@@ -314,11 +333,89 @@ void ScenarioRunner::RunFinished(Kalvex::TestExitStatus status)
     }
 }
 
+void ScenarioRunner::Injected()
+{
+    if (finished)
+        return;
+    Bench::CallLedger& ledger = Bench::CallLedger::Instance();
+    // Stop before the run has started stops nothing.
+    facts.actionDone = injection.kind != Injection::Kind::Stop || window.IsRunning();
+    facts.actionClockMs = SinceStart();
+    facts.actionRealMs = Bench::CallLedger::RealMs();
+    facts.runningAtAction = ledger.Running();
+    qCInfo(lcScenario).noquote() << QString("%1 at %2 ms").arg(injection.Action()).arg(facts.actionClockMs);
+    if (injection.kind == Injection::Kind::Stop) {
+        ledger.WatchRunning();
+        window.StopTest();
+        // Queued behind whatever the worker posted before Stop, so that a
+        // closing line that comes first was written before it.
+        stopPosted = true;
+        QMetaObject::invokeMethod(this, [this] { stopMarkerRealMs = Bench::CallLedger::RealMs(); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    // A table's handle serves the table and the Tavio mounted on it: a call
+    // through it uses both, as they sit when the cable comes out.
+    unpluggedWith = QStringList{injection.instrument};
+    for (const Bench::VirtualInstrument& instrument : Bench::VirtualBus::Instance().Instruments()) {
+        if (instrument.table == injection.instrument)
+            unpluggedWith << instrument.id;
+        else if (instrument.id == injection.instrument && !instrument.table.isEmpty())
+            unpluggedWith << instrument.table;
+    }
+    Action unplug;
+    unplug.actor = Action::Actor::Operator;
+    unplug.verb = "unplug";
+    unplug.instrument = injection.instrument;
+    QString error;
+    if (!bench.Perform(unplug, injection.instrument, &error))
+        Finish(ExitUnrunnable, QString("%1: --inject %2: %3").arg(scenario.fileName, injection.Text(), error));
+}
+
+bool ScenarioRunner::ActionChangedTheRun(const Action& action) const
+{
+    if (!facts.actionDone)
+        return false;
+    // The rules were written for the run without the injected action; that
+    // the person finds nothing to answer after it is the action's doing.
+    qCInfo(lcScenario).noquote() << QString("after %1, '%2' finds nothing to act on").arg(injection.Action(), action.verb);
+    return true;
+}
+
+QString ScenarioRunner::LongStandingDialog() const
+{
+    const qint64 now = Clock::Milliseconds();
+    for (QDialog* dialog : Screen::VisibleDialogs()) {
+        if (dialogShownAt.contains(dialog) && now - dialogShownAt.value(dialog) > kUnansweredMs)
+            return Screen::TextOf(dialog);
+    }
+    return QString();
+}
+
+ReplayFacts ScenarioRunner::Facts() const
+{
+    return facts;
+}
+
 void ScenarioRunner::Finish(int exitCode, const QString& message)
 {
     if (finished)
         return;
     finished = true;
+    facts.exitCode = exitCode;
+    facts.message = message;
+    facts.endClockMs = SinceStart();
+    facts.endRealMs = Bench::CallLedger::RealMs();
+    facts.callsReturnedRealMs = Bench::CallLedger::Instance().WatchedReturnedRealMs();
+    const qint64 returnedClockMs = Bench::CallLedger::Instance().WatchedReturnedClockMs();
+    facts.callsReturnedClockMs = returnedClockMs > 0 ? returnedClockMs - startClockMs : returnedClockMs;
+    for (const QString& id : unpluggedWith) {
+        const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
+        if (last >= 0)
+            facts.lastCallMs = qMax(facts.lastCallMs, last - startClockMs);
+    }
+    if (exitCode == ExitTimeLimit && facts.waitsFor.isEmpty())
+        facts.waitsFor = LongStandingDialog();
     screenTimer.stop();
     stallMeter.Stop();
     emit Done(exitCode, message);

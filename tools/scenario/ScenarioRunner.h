@@ -2,6 +2,7 @@
 
 #include "GuiStallMeter.h"
 #include "ScenarioFile.h"
+#include "SweepVerdict.h"
 #include "TestExitStatus.h"
 
 #include <QHash>
@@ -40,7 +41,12 @@ class ScenarioRunner : public QObject
 public:
     ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench);
 
+    // Does something to the run at a clock time, besides the rules (the
+    // fault sweep's replays); before Start().
+    void Inject(const Injection& what) { injection = what; }
     void Start();
+    // What the run left for judging; complete once Done has been emitted.
+    ReplayFacts Facts() const;
     // Saves a picture of the main window and of every dialog shown into folder.
     void KeepPictures(const QString& folder) { pictureFolder = folder; }
     QStringList Pictures() const { return pictures; }
@@ -68,6 +74,13 @@ private:
     void Act(const Action& action, QPointer<QDialog> dialog);
     void Finish(int exitCode, const QString& message);
     void RunFinished(Kalvex::TestExitStatus status);
+    void Injected();
+    // True (and logged) when a person's action finds nothing to act on
+    // because the injected action changed what the program shows.
+    bool ActionChangedTheRun(const Action& action) const;
+    // The text of a dialog that has stood unchanged for kUnansweredMs, so
+    // that whatever answered it did not move the run on; empty if none has.
+    QString LongStandingDialog() const;
     QString UnderTest() const;
 
     MainWindow& window;
@@ -86,6 +99,11 @@ private:
     int shownBefore = 0; // dialogs seen and gone
     QString pictureFolder;
     QStringList pictures;
+    Injection injection;
+    bool stopPosted = false;
+    qint64 stopMarkerRealMs = -1; // when the player saw Stop go through
+    QStringList unpluggedWith; // the unplugged instrument and those sharing its calls
+    ReplayFacts facts;
     bool started = false;
     bool finished = false;
 };

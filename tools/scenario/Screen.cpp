@@ -27,17 +27,28 @@ QList<QDialog*> VisibleDialogs()
     return dialogs;
 }
 
+namespace {
+
+// A message box shown as a sheet inside a dialog is a window of its own, yet
+// a child of that dialog: its texts and buttons are its own, not the dialog's.
+bool OwnWidget(QDialog* dialog, QWidget* widget)
+{
+    return widget->window() == dialog;
+}
+
+} // namespace
+
 QString TextOf(QDialog* dialog)
 {
     QStringList parts{dialog->windowTitle()};
     if (auto* box = qobject_cast<QMessageBox*>(dialog))
         parts << box->text() << box->informativeText();
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->text().isEmpty())
+        if (label->isVisible() && !label->text().isEmpty() && OwnWidget(dialog, label))
             parts << label->text();
     }
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->isVisible())
+        if (button->isVisible() && OwnWidget(dialog, button))
             parts << button->text();
     }
     parts.removeDuplicates();
@@ -72,13 +83,14 @@ void Click(QWidget* widget)
 bool PressButton(QDialog* dialog, const QString& text)
 {
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && WithoutMnemonic(button->text()) == text) {
+        if (button->isVisible() && button->isEnabled() && OwnWidget(dialog, button)
+            && WithoutMnemonic(button->text()) == text) {
             Click(button);
             return true;
         }
     }
     for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (widget->isVisible() && widget->isEnabled()
+        if (widget->isVisible() && widget->isEnabled() && OwnWidget(dialog, widget)
             && widget->objectName().contains(text, Qt::CaseInsensitive)
             && widget->metaObject()->indexOfSignal("clicked()") >= 0) {
             Click(widget);
@@ -126,7 +138,7 @@ bool TypeText(QDialog* dialog, const QString& text)
     if (!target || !target->isVisible() || !target->isEnabled()) {
         target = nullptr;
         for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
-            if (line->isVisible() && line->isEnabled()) {
+            if (line->isVisible() && line->isEnabled() && OwnWidget(dialog, line)) {
                 target = line;
                 break;
             }

@@ -2,9 +2,12 @@
 // the real main window, offscreen, on the virtual bench.
 //
 //   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]
+//                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
+//   kalvex-scenario sweep FILE [--points N]
 //
-// Exit codes: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
-// 4 its time limit ran out.
+// Exit codes of run: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
+// 4 its time limit ran out. Of sweep: 0 no replay flagged, 1 one was, 3 the
+// scenario cannot be run.
 
 #include "Application.h"
 #include "BenchOperator.h"
@@ -13,12 +16,14 @@
 #include "ReportMask.h"
 #include "ScenarioFile.h"
 #include "ScenarioRunner.h"
+#include "Sweep.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,11 +44,16 @@ struct Options
     double speed = 0;
     bool masked = false;
     QString pictures;
+    double timeLimitSeconds = 0; // 0: the scenario's
+    std::optional<Injection> injection;
+    QString facts;
 };
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n");
+    std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n"
+                         "                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
+                         "       kalvex-scenario sweep FILE [--points N]\n");
 }
 
 // A speed the player can follow, or nothing and why.
@@ -76,6 +86,21 @@ bool ParseArguments(int argc, char* argv[], Options& options, QString* why)
                 return false;
         } else if (argument == "--pictures" && i + 1 < argc) {
             options.pictures = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (argument == "--inject" && i + 1 < argc) {
+            options.injection = Injection::Parse(QString::fromLocal8Bit(argv[++i]), why);
+            if (!options.injection)
+                return false;
+        } else if (argument == "--time-limit" && i + 1 < argc) {
+            const QString text = QString::fromLocal8Bit(argv[++i]);
+            bool ok = false;
+            options.timeLimitSeconds = text.toDouble(&ok);
+            if (!ok || !(options.timeLimitSeconds >= 1 && options.timeLimitSeconds <= kLongestTimeLimitSeconds)) {
+                *why = QString("--time-limit %1: give seconds of clock time from 1 to %2").arg(text)
+                           .arg(kLongestTimeLimitSeconds);
+                return false;
+            }
+        } else if (argument == "--facts" && i + 1 < argc) {
+            options.facts = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (argument == "--masked") {
             options.masked = true;
         } else {
@@ -101,10 +126,47 @@ void WhenNoRunIsLeft(MainWindow& window, std::function<void()> then)
     then();
 }
 
+// The fault sweep; it needs no window, its replays are players of their own.
+int SweepMain(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    Sweep::Options options;
+    options.file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    options.player = QCoreApplication::applicationFilePath();
+    for (int i = 3; i < argc; ++i) {
+        bool ok = false;
+        if (QString(argv[i]) == "--points" && i + 1 < argc)
+            options.points = QString(argv[++i]).toInt(&ok);
+        if (!ok || options.points < 1 || options.points > 100) {
+            std::fprintf(stderr, "--points: give a number of moments per action from 1 to 100\n");
+            return ExitUnrunnable;
+        }
+    }
+    QString error;
+    const auto scenario = LoadScenario(options.file, &error);
+    if (!scenario) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return ExitUnrunnable;
+    }
+    return Sweep(*scenario, options).Run();
+}
+
+// Writes what the run left for the sweep to judge.
+void WriteFacts(const QString& fileName, const ReplayFacts& facts)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(facts.ToJson()).toJson()) < 0)
+        std::fprintf(stderr, "the facts cannot be written to %s: %s\n", qPrintable(fileName),
+                     qPrintable(file.errorString()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 3 && QString(argv[1]) == "sweep")
+        return SweepMain(argc, argv);
+
     Options options;
     QString argumentError;
     if (!ParseArguments(argc, argv, options, &argumentError)) {
@@ -115,11 +177,13 @@ int main(int argc, char* argv[])
         return ExitUnrunnable;
     }
     QString error;
-    const auto scenario = LoadScenario(options.file, &error);
+    auto scenario = LoadScenario(options.file, &error);
     if (!scenario) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return ExitUnrunnable;
     }
+    if (options.timeLimitSeconds > 0)
+        scenario->timeLimitSeconds = options.timeLimitSeconds;
 
     if (!options.pictures.isEmpty() && !QDir().mkpath(options.pictures)) {
         std::fprintf(stderr, "%s: the folder for pictures cannot be made: %s\n", qPrintable(options.file),
@@ -167,6 +231,8 @@ int main(int argc, char* argv[])
         }
         runner = new ScenarioRunner(window, *scenario, bench);
         runner->setParent(&window);
+        if (options.injection)
+            runner->Inject(*options.injection);
         QObject::connect(runner, &ScenarioRunner::Done, &window, [&](int code, QString text) {
             exitCode = code;
             message = text;
@@ -190,6 +256,8 @@ int main(int argc, char* argv[])
                 }
                 if (!kept)
                     window.SaveReport(home.filePath("report.log"), nullptr);
+                if (!options.facts.isEmpty())
+                    WriteFacts(options.facts, runner->Facts());
                 const QString report = window.Report().ReportText();
                 std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
                 std::fflush(stdout);
