@@ -20,6 +20,11 @@ void SingleTest::Abort()
     waits.Notify();
 }
 
+bool SingleTest::PauseUnlessStopped(qint64 ms)
+{
+    return !waits.WaitUntil([this] { return aborted.load(); }, ms);
+}
+
 QString SingleTest::GetTip()
 {
     return tip;

@@ -70,6 +70,10 @@ protected:
         AddStep(Step([self, member] { return (self->*member)(); }));
     }
 
+    // Waits ms clock milliseconds, or less when Stop comes: false then. A
+    // pause an instrument needs must not make the person wait for the ABORT.
+    bool PauseUnlessStopped(qint64 ms);
+
     // The main window, as the parent of dialogs.
     QObject* ParentWidget();
     // Message boxes on the GUI thread; block the worker until answered.

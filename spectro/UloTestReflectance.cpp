@@ -194,9 +194,12 @@ bool UloTestReflectance::SpotMeasurement(int number)
     if (!lastTimeStamp.is_not_a_date_time()) {
         const qint64 elapsed = (Kalvex::Clock::Now() - lastTimeStamp).total_milliseconds();
         // The instrument needs the full spacing between two measurements; a
-        // Stop meanwhile takes effect once this measurement is done.
-        if (elapsed < kMeasurementSpacingMs)
-            Kalvex::Clock::Sleep(kMeasurementSpacingMs - elapsed);
+        // Stop meanwhile ends the step without measuring.
+        if (elapsed < kMeasurementSpacingMs && !PauseUnlessStopped(kMeasurementSpacingMs - elapsed)) {
+            AppendResult(false);
+            AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
+            return false;
+        }
     }
     UloLibrary& ulo = UloLibrary::Instance();
     if (ulo.TriggerMeasurement(Handle()) != ULO_OK)

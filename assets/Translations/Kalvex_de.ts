@@ -1828,6 +1828,11 @@ Bitte beenden Sie zuerst alle Ulo-Anwendungen.</translation>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Kalibrierung Dual-Remission Scan</translation>
     </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Abgebrochen</translation>
+    </message>
 </context>
 <context>
     <name>UloTestRestore</name>

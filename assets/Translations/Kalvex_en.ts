@@ -1828,6 +1828,11 @@ Please quit all Ulo applications first.</translation>
         <source>Dual Reflectance Scan calibration</source>
         <translation>Dual Reflectance Scan calibration</translation>
     </message>
+    <message>
+        <source>Aborted</source>
+        <comment>test aborted</comment>
+        <translation>Aborted</translation>
+    </message>
 </context>
 <context>
     <name>UloTestRestore</name>

@@ -8,6 +8,7 @@
 #include "ScreenProbe.h"
 #include "UloSuite.h"
 #include "UloTestOpen.h"
+#include "UloTestReflectance.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -629,7 +630,8 @@ private slots:
     }
 
     // The instrument needs its 3 s between two spot measurements: a Stop
-    // meanwhile lets the measurement be taken, then the run closes.
+    // meanwhile ends the step as aborted at once, without measuring (the
+    // clock runs at real speed, so waiting out the spacing would show).
     void stopDuringTheSpotSpacing()
     {
         SuiteRun run;
@@ -644,11 +646,11 @@ private slots:
         run.Start("tavio-e");
         QVERIFY2(run.WaitFinished(), qPrintable(run.developer));
         QCOMPARE(run.status, Kalvex::Aborted);
-        QVERIFY2(run.developer.contains("Reflectance Spot measurement 1: Successful ("), qPrintable(run.developer));
-        QVERIFY2(!run.developer.contains("(Aborted)"), qPrintable(run.developer));
+        QVERIFY2(run.developer.contains("Reflectance Spot measurement 1: Fail (Aborted)"), qPrintable(run.developer));
+        QVERIFY2(!run.developer.contains("Reflectance Spot measurement 1: Successful"), qPrintable(run.developer));
         QVERIFY2(!run.developer.contains("Lamp test"), qPrintable(run.developer));
-        QCOMPARE(run.developer.count("Reflectance Spot measurement "),
-                 run.developer.count(QRegularExpression("Reflectance Spot measurement \\d+: Successful \\(")));
+        QVERIFY2(run.finishedAfterAbortMs < UloTestReflectance::MeasurementSpacingMs - 500,
+                 qPrintable(QString("closed %1 ms after Stop").arg(run.finishedAfterAbortMs)));
     }
 
     // The button wait lasts 30 s of the instrument's time: a press just

@@ -40,6 +40,8 @@ ReplayFacts Sweep::Replay(const Injection& injection, int number)
 {
     const QString factsFile = QDir(workFolder).filePath(QString("replay-%1.json").arg(number));
     QStringList arguments{"run", options.file, "--facts", factsFile};
+    if (options.speed > 0)
+        arguments << "--speed" << QString::number(options.speed);
     double timeLimitSeconds = scenario.timeLimitSeconds;
     if (injection.kind != Injection::Kind::None) {
         arguments << "--inject" << injection.Text();
@@ -55,7 +57,7 @@ ReplayFacts Sweep::Replay(const Injection& injection, int number)
     player.setStandardOutputFile(QProcess::nullDevice());
     player.start(options.player, arguments);
 
-    const double speed = scenario.speed > 0 ? scenario.speed : kDefaultSpeed;
+    const double speed = options.speed > 0 ? options.speed : scenario.speed > 0 ? scenario.speed : kDefaultSpeed;
     const qint64 allowedMs = qint64(timeLimitSeconds * 1000 / speed) + kHangMarginRealMs;
     ReplayFacts facts;
     if (!player.waitForFinished(int(qMin<qint64>(allowedMs, INT_MAX)))) {

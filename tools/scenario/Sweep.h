@@ -19,6 +19,7 @@ public:
     {
         QString file;
         int points = 4;
+        double speed = 0; // 0: the scenario's own speed
         QString player; // the kalvex-scenario program that replays
     };
 

@@ -3,7 +3,7 @@
 //
 //   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]
 //                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
-//   kalvex-scenario sweep FILE [--points N]
+//   kalvex-scenario sweep FILE [--points N] [--speed N]
 //
 // Exit codes of run: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
 // 4 its time limit ran out. Of sweep: 0 no replay flagged, 1 one was, 3 the
@@ -53,7 +53,7 @@ void Usage()
 {
     std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n"
                          "                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
-                         "       kalvex-scenario sweep FILE [--points N]\n");
+                         "       kalvex-scenario sweep FILE [--points N] [--speed N]\n");
 }
 
 // A speed the player can follow, or nothing and why.
@@ -134,11 +134,24 @@ int SweepMain(int argc, char* argv[])
     options.file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     options.player = QCoreApplication::applicationFilePath();
     for (int i = 3; i < argc; ++i) {
-        bool ok = false;
-        if (QString(argv[i]) == "--points" && i + 1 < argc)
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == "--points" && i + 1 < argc) {
+            bool ok = false;
             options.points = QString(argv[++i]).toInt(&ok);
-        if (!ok || options.points < 1 || options.points > 100) {
-            std::fprintf(stderr, "--points: give a number of moments per action from 1 to 100\n");
+            if (!ok || options.points < 1 || options.points > 100) {
+                std::fprintf(stderr, "--points: give a number of moments per action from 1 to 100\n");
+                return ExitUnrunnable;
+            }
+        } else if (argument == "--speed" && i + 1 < argc) {
+            // A slow sweep shows the waits that Stop does not cut short:
+            // at high speed a few real milliseconds hide them.
+            QString why;
+            if (!ReadSpeed(QString::fromLocal8Bit(argv[++i]), &options.speed, &why)) {
+                std::fprintf(stderr, "%s\n", qPrintable(why));
+                return ExitUnrunnable;
+            }
+        } else {
+            std::fprintf(stderr, "usage: kalvex-scenario sweep FILE [--points N] [--speed N]\n");
             return ExitUnrunnable;
         }
     }
