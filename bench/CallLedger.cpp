@@ -70,6 +70,8 @@ void CallLedger::Clear()
     watched.clear();
     watchedReturnedMs = 0;
     watchedReturnedClockMs = 0;
+    watching = false;
+    busyRealMs = busyClockMs = 0;
 }
 
 QStringList CallLedger::Running() const
@@ -89,6 +91,10 @@ int CallLedger::WatchRunning()
         watched.insert(id);
     watchedReturnedMs = 0;
     watchedReturnedClockMs = 0;
+    watching = true;
+    busyRealMs = busyClockMs = 0;
+    busySinceRealMs = RealMs();
+    busySinceClockMs = Clock::Milliseconds();
     return int(watched.size());
 }
 
@@ -104,9 +110,27 @@ qint64 CallLedger::WatchedReturnedClockMs() const
     return watched.empty() ? watchedReturnedClockMs : -1;
 }
 
-quint64 CallLedger::Begin(const char* library)
+qint64 CallLedger::BusyRealMsSinceWatch() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    return busyRealMs + (running.empty() ? 0 : RealMs() - busySinceRealMs);
+}
+
+qint64 CallLedger::BusyClockMsSinceWatch() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return busyClockMs + (running.empty() ? 0 : Clock::Milliseconds() - busySinceClockMs);
+}
+
+quint64 CallLedger::Begin(const char* library)
+{
+    const qint64 now = RealMs();
+    const qint64 clockNow = Clock::Milliseconds();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (running.empty()) {
+        busySinceRealMs = now;
+        busySinceClockMs = clockNow;
+    }
     const quint64 id = nextId++;
     running.emplace(id, QString::fromLatin1(library));
     return id;
@@ -118,6 +142,10 @@ void CallLedger::End(quint64 id)
     const qint64 clockNow = Clock::Milliseconds();
     std::lock_guard<std::mutex> lock(mutex);
     running.erase(id);
+    if (running.empty() && watching) {
+        busyRealMs += now - busySinceRealMs;
+        busyClockMs += clockNow - busySinceClockMs;
+    }
     if (watched.erase(id) > 0) {
         watchedReturnedMs = qMax(watchedReturnedMs, now);
         watchedReturnedClockMs = qMax(watchedReturnedClockMs, clockNow);

@@ -51,6 +51,12 @@ public:
     qint64 WatchedReturnedRealMs() const;
     // The same in clock milliseconds (Kalvex::Clock).
     qint64 WatchedReturnedClockMs() const;
+    // Since WatchRunning(): how long at least one of the program's calls was
+    // running, in real and in clock milliseconds. A Stop cannot cut a call
+    // short, and the run may make calls after Stop (the carriage sent home):
+    // that time is the library's, not the program's.
+    qint64 BusyRealMsSinceWatch() const;
+    qint64 BusyClockMsSinceWatch() const;
 
     // Held by a library's C entry point for the length of the call.
     class Call
@@ -81,6 +87,11 @@ private:
     std::set<quint64> watched;           // marked calls not yet returned
     qint64 watchedReturnedMs = 0;
     qint64 watchedReturnedClockMs = 0;
+    // Time inside calls since the mark: closed spans, and where the span
+    // running now began (real, clock).
+    qint64 busyRealMs = 0, busyClockMs = 0;
+    qint64 busySinceRealMs = 0, busySinceClockMs = 0;
+    bool watching = false;
     quint64 nextId = 1;
 };
 

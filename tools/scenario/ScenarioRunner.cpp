@@ -409,6 +409,10 @@ void ScenarioRunner::Finish(int exitCode, const QString& message)
     facts.callsReturnedRealMs = Bench::CallLedger::Instance().WatchedReturnedRealMs();
     const qint64 returnedClockMs = Bench::CallLedger::Instance().WatchedReturnedClockMs();
     facts.callsReturnedClockMs = returnedClockMs > 0 ? returnedClockMs - startClockMs : returnedClockMs;
+    if (injection.kind == Injection::Kind::Stop && facts.actionDone) {
+        facts.callsBusyRealMs = Bench::CallLedger::Instance().BusyRealMsSinceWatch();
+        facts.callsBusyClockMs = Bench::CallLedger::Instance().BusyClockMsSinceWatch();
+    }
     for (const QString& id : unpluggedWith) {
         const qint64 last = Bench::CallLedger::Instance().LastCallMs(id);
         if (last >= 0)

@@ -57,6 +57,8 @@ QJsonObject ReplayFacts::ToJson() const
                        {"endRealMs", endRealMs},
                        {"callsReturnedRealMs", callsReturnedRealMs},
                        {"callsReturnedClockMs", callsReturnedClockMs},
+                       {"callsBusyRealMs", callsBusyRealMs},
+                       {"callsBusyClockMs", callsBusyClockMs},
                        {"runningAtAction", QJsonArray::fromStringList(runningAtAction)},
                        {"lastCallMs", lastCallMs}};
 }
@@ -77,6 +79,8 @@ ReplayFacts ReplayFacts::FromJson(const QJsonObject& json)
     facts.endRealMs = json.value("endRealMs").toInteger();
     facts.callsReturnedRealMs = json.value("callsReturnedRealMs").toInteger();
     facts.callsReturnedClockMs = json.value("callsReturnedClockMs").toInteger();
+    facts.callsBusyRealMs = json.value("callsBusyRealMs").toInteger();
+    facts.callsBusyClockMs = json.value("callsBusyClockMs").toInteger();
     for (const QJsonValue& library : json.value("runningAtAction").toArray())
         facts.runningAtAction << library.toString();
     facts.lastCallMs = json.value("lastCallMs").toInteger(-1);
@@ -137,18 +141,24 @@ Verdict Judge(const ReplayFacts& facts)
         if (verdict.outcome != "ABORT")
             return flag(QString("Stop ended it %1").arg(verdict.outcome));
         // A library call cannot be interrupted; the answer is due once the
-        // call running at Stop has returned.
-        const qint64 from = qMax(facts.actionRealMs, facts.callsReturnedRealMs);
-        const qint64 late = facts.endRealMs - from;
+        // call running at Stop has returned, and the time of calls the run
+        // makes after Stop (sending the carriage home) is the library's too.
+        const auto outsideCalls = [](qint64 action, qint64 returned, qint64 busy, qint64 end) {
+            return qMin(end - qMax(action, returned), end - action - busy);
+        };
+        const auto outside = [](bool waited) { return waited ? QString(" outside library calls") : QString(); };
+        const qint64 late =
+            outsideCalls(facts.actionRealMs, facts.callsReturnedRealMs, facts.callsBusyRealMs, facts.endRealMs);
         if (late > kStopAnswerRealMs)
             return flag(QString("ABORT came %1 ms after Stop%2").arg(late)
-                            .arg(facts.callsReturnedRealMs > facts.actionRealMs ? " and the running call" : ""));
+                            .arg(outside(facts.callsReturnedRealMs > facts.actionRealMs || facts.callsBusyRealMs > 0)));
         // The replay runs faster than real time; what a person at real
         // speed would wait is the clock time, noted without judging it.
-        const qint64 lateClock = facts.endClockMs - qMax(facts.actionClockMs, facts.callsReturnedClockMs);
+        const qint64 lateClock =
+            outsideCalls(facts.actionClockMs, facts.callsReturnedClockMs, facts.callsBusyClockMs, facts.endClockMs);
         if (lateClock > kStopAnswerRealMs)
             verdict.reason = QString("at real speed ABORT would come %1 ms after Stop%2").arg(lateClock)
-                                 .arg(facts.callsReturnedClockMs > facts.actionClockMs ? " and the running call" : "");
+                                 .arg(outside(facts.callsReturnedClockMs > facts.actionClockMs || facts.callsBusyClockMs > 0));
         return verdict;
     }
     if (verdict.outcome == "PASS" && facts.lastCallMs > facts.actionClockMs)

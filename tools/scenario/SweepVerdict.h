@@ -41,6 +41,10 @@ struct ReplayFacts
     // none ran, -1 if one was still running at the end.
     qint64 callsReturnedRealMs = 0;
     qint64 callsReturnedClockMs = 0; // the same in clock ms since the start
+    // Stop: how long, from Stop to the end, at least one library call was
+    // running (real and clock ms): the carriage sent home after Stop, say.
+    qint64 callsBusyRealMs = 0;
+    qint64 callsBusyClockMs = 0;
     QStringList runningAtAction; // libraries inside a call when the action came
     // Unplug: clock ms of the program's last call (at its return) to the
     // instrument, one mounted on it, or the table it is mounted on; -1 for none.

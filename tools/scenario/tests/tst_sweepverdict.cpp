@@ -44,7 +44,7 @@ private slots:
         slowClock.endClockMs = slowClock.actionClockMs + 3000;
         slowClock.callsReturnedClockMs = slowClock.actionClockMs + 2000;
         QTest::newRow("stop slow in clock time is noted")
-            << slowClock << "ABORT" << false << "at real speed ABORT would come 1000 ms after Stop and the running call";
+            << slowClock << "ABORT" << false << "at real speed ABORT would come 1000 ms after Stop outside library calls";
         ReplayFacts late = Replay("stop@5000", 2);
         late.endRealMs = late.actionRealMs + 501;
         QTest::newRow("stop answered late") << late << "ABORT" << true << "ABORT came 501 ms after Stop";
@@ -52,6 +52,15 @@ private slots:
         afterCall.callsReturnedRealMs = late.actionRealMs + 400;
         QTest::newRow("stop answered soon after the running call")
             << afterCall << "ABORT" << false << "";
+        ReplayFacts homeAfterStop = late;
+        homeAfterStop.endRealMs = late.actionRealMs + 3000;
+        homeAfterStop.callsBusyRealMs = 2600;
+        QTest::newRow("stop, then calls the run makes before closing")
+            << homeAfterStop << "ABORT" << false << "";
+        ReplayFacts slowBetweenCalls = homeAfterStop;
+        slowBetweenCalls.callsBusyRealMs = 2400;
+        QTest::newRow("stop, calls, and too long besides")
+            << slowBetweenCalls << "ABORT" << true << "ABORT came 600 ms after Stop outside library calls";
         ReplayFacts stillRunning = late;
         stillRunning.callsReturnedRealMs = -1;
         QTest::newRow("stop late, a call still running") << stillRunning << "ABORT" << true << "ABORT came 501 ms";
