@@ -62,6 +62,9 @@ QString UloTestReflectance::GetTip()
 {
     if (!tip.isEmpty())
         return tip;
+    // A Tavio that left during the run needs its cable, not a clean tile.
+    if (HasLeft())
+        return ReconnectTip();
     QStringList lines{tr("Are the measurement head and the white tile clean?")};
     if (OwnerSuite() && OwnerSuite()->HardwareRevision >= 'E')
         lines << tr("Is the protective slider for the white tile open?");
