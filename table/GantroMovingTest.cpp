@@ -1,5 +1,7 @@
 #include "GantroMovingTest.h"
 
+#include "CheckerException.h"
+
 #include "UloLibrary.h"
 #include "UloResultDisposer.h"
 
@@ -49,6 +51,11 @@ bool GantroMovingTest::MoveTo(UloResultDisposer& disposer, float x, float y)
 
 void GantroMovingTest::Park()
 {
-    UloLibrary::Instance().MoveToHomePosition(Handle());
+    const ULO_Result home = UloLibrary::Instance().MoveToHomePosition(Handle());
     SetOption("ULOT_HoldPosition", "0");
+    // What the home move says is not judged, but an instrument that left
+    // before the run was done with it must not leave the run passed: the
+    // person would pack a table whose carriage never came home.
+    if (!aborted && (home == ULO_ERR_DEVICE_NOT_CONNECTED || !IsConnected()))
+        throw CheckerException(std::string("instrument disconnected before the carriage was home"));
 }

@@ -33,6 +33,8 @@ protected:
     // The disposer checks a move to (x, y).
     bool MoveTo(UloResultDisposer& disposer, float x, float y);
     // Sends the carriage home and releases its hold, whatever came before,
-    // Stop included: the next run starts from home.
+    // Stop included: the next run starts from home. Throws when the
+    // instrument has left meanwhile (after a passed test the run then
+    // closes with FAIL; after a failed one the failure's cause stays).
     void Park();
 };

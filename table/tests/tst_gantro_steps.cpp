@@ -5,6 +5,7 @@
 
 #include "StandInFixture.h"
 
+#include "CheckerException.h"
 #include "GantroBench.h"
 #include "GantroSuite.h"
 #include "GantroTestInfo.h"
@@ -486,6 +487,39 @@ private slots:
         QCOMPARE(Option(suite.DeviceHandle, "ULOT_44424").toInt(), moves);
         QVERIFY(suite.HasLeft());
         QVERIFY(!test.CanRepeat());
+    }
+
+    // A Tavio that leaves once the last step has passed, while the carriage
+    // goes home: the run must not close as passed (the end of the test
+    // throws, which closes it FAIL); after Stop it closes ABORT anyway.
+    void parkAfterTheTavioLeft_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("left") << false << true;
+        QTest::newRow("left after Stop") << true << false;
+    }
+
+    void parkAfterTheTavioLeft()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(bool, throws);
+        GantroSuite suite(nullptr, Path("gantro"));
+        GantroTestMount mount(&suite);
+        mount.BuildSteps();
+        QVERIFY(RunStep(mount, 1).passed);
+        GantroTestMeasure test(&suite);
+        QVERIFY(VirtualBus::Instance().Unplug("mounted"));
+        if (stopped)
+            test.Abort();
+        bool thrown = false;
+        try {
+            test.Cleanup();
+        } catch (const CheckerException&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, throws);
+        QCOMPARE(Option(suite.DeviceHandle, "ULOT_HoldPosition"), QString("0"));
     }
 };
 
