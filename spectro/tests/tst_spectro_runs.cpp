@@ -630,8 +630,10 @@ private slots:
     }
 
     // The instrument needs its 3 s between two spot measurements: a Stop
-    // meanwhile ends the step as aborted at once, without measuring (the
-    // clock runs at real speed, so waiting out the spacing would show).
+    // meanwhile ends the step as aborted at once, without measuring. The run
+    // goes slowly enough that the worker is still among the spot
+    // measurements when the calibration's line reaches this thread, then at
+    // real speed, so that waiting out the spacing would show.
     void stopDuringTheSpotSpacing()
     {
         SuiteRun run;
@@ -643,12 +645,14 @@ private slots:
             Kalvex::Clock::SetSpeed(1);
             QTimer::singleShot(50, &run.mainWindow, [&run] { run.Stop(); });
         });
+        Kalvex::Clock::SetSpeed(20);
         run.Start("tavio-e");
         QVERIFY2(run.WaitFinished(), qPrintable(run.developer));
         QCOMPARE(run.status, Kalvex::Aborted);
-        QVERIFY2(run.developer.contains("Reflectance Spot measurement 1: Fail (Aborted)"), qPrintable(run.developer));
-        QVERIFY2(!run.developer.contains("Reflectance Spot measurement 1: Successful"), qPrintable(run.developer));
-        QVERIFY2(!run.developer.contains("Lamp test"), qPrintable(run.developer));
+        const QString tail = run.developer.section("Reflectance Spot calibration", 1);
+        QVERIFY2(tail.contains(QRegularExpression("Reflectance Spot measurement \\d+: Fail \\(Aborted\\)")),
+                 qPrintable(tail.left(1500)));
+        QVERIFY2(!tail.contains("Lamp test"), qPrintable(tail.left(1500)));
         QVERIFY2(run.finishedAfterAbortMs < UloTestReflectance::MeasurementSpacingMs - 500,
                  qPrintable(QString("closed %1 ms after Stop").arg(run.finishedAfterAbortMs)));
     }
