@@ -158,9 +158,12 @@ void ScenarioRunner::LogLine(const QString& user, const QString& developer)
     // that Stop posted behind it: the worker had closed the run before Stop.
     // One that comes in the moment after it was decided as Stop came (the
     // worker reads the flag once, then writes the line).
-    if (stopPosted && developer.startsWith("\n*** ")
-        && (stopMarkerRealMs < 0 || Bench::CallLedger::RealMs() - stopMarkerRealMs <= kClosingMomentRealMs))
-        facts.closedBeforeStop = true;
+    if (developer.startsWith("\n*** ")) {
+        closingLineSeen = true;
+        if (stopPosted
+            && (stopMarkerRealMs < 0 || Bench::CallLedger::RealMs() - stopMarkerRealMs <= kClosingMomentRealMs))
+            facts.closedBeforeStop = true;
+    }
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Trigger& trigger = scenario.rules[size_t(i)].trigger;
         if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text)))
@@ -345,6 +348,9 @@ void ScenarioRunner::Injected()
     facts.runningAtAction = ledger.Running();
     qCInfo(lcScenario).noquote() << QString("%1 at %2 ms").arg(injection.Action()).arg(facts.actionClockMs);
     if (injection.kind == Injection::Kind::Stop) {
+        // The run may have written its closing line already while the main
+        // window still counts it as running: Stop then comes after the end.
+        facts.closedBeforeStop = closingLineSeen;
         ledger.WatchRunning();
         window.StopTest();
         // Queued behind whatever the worker posted before Stop, so that a

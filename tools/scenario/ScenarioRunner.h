@@ -101,6 +101,7 @@ private:
     QStringList pictures;
     Injection injection;
     bool stopPosted = false;
+    bool closingLineSeen = false; // the run's closing line reached the player
     qint64 stopMarkerRealMs = -1; // when the player saw Stop go through
     QStringList unpluggedWith; // the unplugged instrument and those sharing its calls
     ReplayFacts facts;
