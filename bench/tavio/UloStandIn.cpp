@@ -139,6 +139,8 @@ std::shared_ptr<SimulatedTavio> UloStandIn::Find(ULO_Handle handle, UloOutcome& 
     CallLedger::Instance().Addressed(id);
     if (GantroBench::Instance().Table(id)) {
         const QString mounted = GantroBench::Instance().MountedTavio(id);
+        // A call that reaches the Tavio through its table uses the Tavio too.
+        CallLedger::Instance().Addressed(mounted);
         auto tavio = mounted.isEmpty() ? nullptr : TavioBench::Instance().Instrument(mounted);
         if (!tavio)
             outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
@@ -159,7 +161,11 @@ bool UloStandIn::LostTavio(ULO_Handle handle, UloOutcome& outcome)
     // A Tavio that left while open through the table is a stranger to the
     // handle until the table is opened again, as with the maker's library.
     const auto table = TableOf(handle);
-    if (!table || !table->TavioSessionLost())
+    if (!table)
+        return false;
+    // Asked only by calls that need the Tavio on the table.
+    CallLedger::Instance().Addressed(GantroBench::Instance().MountedTavio(table->Id()));
+    if (!table->TavioSessionLost())
         return false;
     outcome = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                   QStringLiteral("The Tavio on the Gantro with handle %1 was disconnected").arg(handle));

@@ -360,14 +360,13 @@ void ScenarioRunner::Injected()
                                   Qt::QueuedConnection);
         return;
     }
-    // A table's handle serves the table and the Tavio mounted on it: a call
-    // through it uses both, as they sit when the cable comes out.
+    // A Tavio mounted on a table leaves with it. A call through the table's
+    // handle counts for the Tavio only where it needs the Tavio (the bench
+    // tells the ledger so): the table's own calls go on without it.
     unpluggedWith = QStringList{injection.instrument};
     for (const Bench::VirtualInstrument& instrument : Bench::VirtualBus::Instance().Instruments()) {
         if (instrument.table == injection.instrument)
             unpluggedWith << instrument.id;
-        else if (instrument.id == injection.instrument && !instrument.table.isEmpty())
-            unpluggedWith << instrument.table;
     }
     Action unplug;
     unplug.actor = Action::Actor::Operator;
