@@ -343,7 +343,19 @@ bool VirtualBus::Update(const QString& id, const std::function<void(VirtualInstr
 
 bool VirtualBus::Plug(const QString& id)
 {
-    return Update(id, [](VirtualInstrument& instrument) { instrument.connected = true; });
+    return Update(id, [](VirtualInstrument& instrument) {
+        if (!instrument.connected)
+            ++instrument.plugIns;
+        instrument.connected = true;
+    });
+}
+
+bool VirtualBus::Replug(const QString& id)
+{
+    return Update(id, [](VirtualInstrument& instrument) {
+        ++instrument.plugIns;
+        instrument.connected = true;
+    });
 }
 
 bool VirtualBus::Unplug(const QString& id)
@@ -406,6 +418,37 @@ void VirtualBus::Recompute(Instruments_t& list) const
     }
 }
 
+void VirtualBus::Enumerate(const Instruments_t& before, Instruments_t& after)
+{
+    std::map<QString, const VirtualInstrument*> old;
+    for (const VirtualInstrument& instrument : before)
+        old.emplace(instrument.id, &instrument);
+    auto plugInsOf = [&old](const QString& id, const Instruments_t& list) {
+        const auto found = std::find_if(list.begin(), list.end(), ById(id));
+        const auto previous = old.find(id);
+        return std::make_pair(found == list.end() ? 0 : found->plugIns,
+                              previous == old.end() ? 0 : previous->second->plugIns);
+    };
+    for (VirtualInstrument& instrument : after) {
+        const auto previous = old.find(instrument.id);
+        const VirtualInstrument* was = previous == old.end() ? nullptr : previous->second;
+        instrument.enumeration = was ? was->enumeration : 0;
+        if (!instrument.present)
+            continue;
+        // A replug of the instrument, or of the table it sits on, while it
+        // stays present is a new appearance as much as a plug after a gap.
+        bool again = !was || !was->present;
+        for (const QString& cable : {instrument.id, instrument.table}) {
+            if (cable.isEmpty())
+                continue;
+            const auto [now, then] = plugInsOf(cable, after);
+            again = again || now != then;
+        }
+        if (again)
+            ++instrument.enumeration;
+    }
+}
+
 bool VirtualBus::Change(const Mutation& mutation, QString* error)
 {
     std::vector<std::pair<std::shared_ptr<VirtualInstrumentBehaviour>, VirtualInstrument>> touched;
@@ -416,11 +459,14 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
         if (!mutation(changed, error))
             return false;
         Recompute(changed);
+        Enumerate(instruments, changed);
 
-        std::map<QString, std::string> before;
+        // What was on the bus, and where: a new path or a new enumeration
+        // is a removal and an arrival.
+        std::map<QString, std::pair<std::string, int>> before;
         for (const VirtualInstrument& instrument : instruments) {
             if (instrument.present)
-                before[instrument.id] = instrument.path;
+                before[instrument.id] = {instrument.path, instrument.enumeration};
         }
         std::vector<std::string> removals;
         std::vector<std::string> arrivals;
@@ -428,17 +474,17 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
         for (const VirtualInstrument& instrument : changed) {
             still.insert(instrument.id);
             const auto was = before.find(instrument.id);
-            const std::string oldPath = was == before.end() ? std::string() : was->second;
-            if (oldPath == instrument.path)
+            const std::string oldPath = was == before.end() ? std::string() : was->second.first;
+            if (oldPath == instrument.path && (oldPath.empty() || was->second.second == instrument.enumeration))
                 continue;
             if (!oldPath.empty())
                 removals.push_back(oldPath);
             if (!instrument.path.empty())
                 arrivals.push_back(instrument.path);
         }
-        for (const auto& [id, path] : before) {
+        for (const auto& [id, where] : before) {
             if (!still.count(id))
-                removals.push_back(path);
+                removals.push_back(where.first);
         }
         // As on a real hub: devices behind a hub go first and come last,
         // and a hub's devices go in port order.
@@ -462,7 +508,8 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
             }
             kept[instrument.id] = behaviour->second;
             const auto was = before.find(instrument.id);
-            if ((was == before.end() ? std::string() : was->second) != instrument.path)
+            if (was == before.end() ? !instrument.path.empty()
+                                    : was->second != std::make_pair(instrument.path, instrument.enumeration))
                 touched.emplace_back(behaviour->second, instrument);
         }
         behaviours = std::move(kept);

@@ -40,12 +40,16 @@ struct VirtualInstrument
     QString serial;
     QString revision;
     bool connected = true;    // its cable is plugged in
+    int plugIns = 0;          // how often its cable went in (a replug counts too)
     QString table;            // id of the Gantro it is mounted on; empty if none
 
     // Kept by the bus.
     int port = 0;
     bool present = false;     // visible on the bus now
     std::string path;         // device interface path while present
+    // Counts its appearances on the bus. A new one is a new enumeration:
+    // sessions opened before it are gone, even where the path is the same.
+    int enumeration = 0;
 };
 
 // Behaviour that later parts of the bench attach to a virtual instrument
@@ -81,6 +85,9 @@ public:
     // The operator's actions. False for an unknown id or an impossible mount.
     bool Plug(const QString& id);
     bool Unplug(const QString& id);
+    // The cable pulled and pushed back in at once: the bus reports the
+    // instrument gone and back, and no library call finds it absent between.
+    bool Replug(const QString& id);
     bool Mount(const QString& spectroId, const QString& gantroId, QString* error = nullptr);
     bool Dismount(const QString& spectroId);
 
@@ -123,6 +130,9 @@ private:
     // Changes one instrument; false if there is none with this id.
     bool Update(const QString& id, const std::function<void(VirtualInstrument&)>& update);
     void Recompute(Instruments_t& instruments) const;
+    // Counts a new appearance of every instrument that came onto the bus
+    // between the two lists.
+    static void Enumerate(const Instruments_t& before, Instruments_t& after);
     // The ids taken so far and, per default id base, where the search for a
     // free number goes on, so that filling a bench costs one look-up each.
     struct IdBook

@@ -124,7 +124,7 @@ void DialtoBench::Sync(bool report)
     {
         std::lock_guard<std::mutex> lock(mutex);
         std::map<QString, std::shared_ptr<SimulatedDialto>> kept;
-        std::map<QString, bool> keptPresent;
+        std::map<QString, int> keptPresent;
         std::vector<QString> keptOrder;
         for (const VirtualInstrument& instrument : VirtualBus::Instance().Instruments()) {
             if (instrument.deviceType != DeviceTypes::Dialto)
@@ -145,13 +145,17 @@ void DialtoBench::Sync(bool report)
                 qCDebug(lcDialtoBench) << "simulating" << instrument.id << "as" << serialNumber
                                        << (white ? "white" : "black");
             }
-            const bool was = present.count(instrument.id) && present.at(instrument.id) &&
-                             found != instruments.end() && found->second == dialto;
-            if (report && was != instrument.present)
-                events.emplace_back(dialto->Serial(), instrument.present ? DIALTO_EVENT_ATTACHED
-                                                                         : DIALTO_EVENT_DISCONNECTED);
+            const int was = present.count(instrument.id) && found != instruments.end() && found->second == dialto
+                                ? present.at(instrument.id)
+                                : 0;
+            const int is = instrument.present ? instrument.enumeration : 0;
+            // A replug too quick to see is still a detach and an attach.
+            if (report && was && was != is)
+                events.emplace_back(dialto->Serial(), DIALTO_EVENT_DISCONNECTED);
+            if (report && is && was != is)
+                events.emplace_back(dialto->Serial(), DIALTO_EVENT_ATTACHED);
             kept[instrument.id] = dialto;
-            keptPresent[instrument.id] = instrument.present;
+            keptPresent[instrument.id] = is;
             keptOrder.push_back(instrument.id);
         }
         instruments = std::move(kept);

@@ -75,7 +75,7 @@ private:
     mutable std::mutex mutex; //!< Guards instruments, order, present and sink.
     std::map<QString, std::shared_ptr<SimulatedDialto>> instruments;
     std::vector<QString> order;
-    std::map<QString, bool> present;
+    std::map<QString, int> present; // its enumeration on the bus; 0 while absent
     EventSink sink;
 };
 

@@ -236,22 +236,27 @@ void GantroBench::Sync(bool report)
     for (const Seen& s : seen) {
         const bool was = s.table->IsPresent();
         const bool is = s.instrument.present;
+        // Replugged too quickly to see: it still left and came back.
+        int& enumeration = enumerations[s.instrument.id];
+        const bool replugged = was && is && enumeration != s.instrument.enumeration;
+        enumeration = s.instrument.enumeration;
         // The Tavio leaves before its table and comes after it.
-        if (!s.before.isEmpty() && s.before != s.tavio) {
+        if (!s.before.isEmpty() && (s.before != s.tavio || replugged)) {
             s.table->UnmountTavio();
             if (report)
                 Emit(s.instrument.id, TavioDisconnected);
         }
-        if (was && !is) {
+        if (was && (!is || replugged)) {
             s.table->Unplug();
             if (report)
                 Emit(s.instrument.id, TableDisconnected);
-        } else if (is) {
+        }
+        if (is) {
             s.table->Plug(QString::fromStdString(s.instrument.path));
-            if (!was && report)
+            if ((!was || replugged) && report)
                 Emit(s.instrument.id, TableAttached);
         }
-        if (!s.tavio.isEmpty() && s.before != s.tavio) {
+        if (!s.tavio.isEmpty() && (s.before != s.tavio || replugged)) {
             s.table->MountTavio();
             if (report)
                 Emit(s.instrument.id, TavioAttached);

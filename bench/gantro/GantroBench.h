@@ -81,6 +81,7 @@ private:
 
     QMetaObject::Connection busConnection;
     std::mutex syncMutex; //!< Serialises Sync, so changes apply in order.
+    std::map<QString, int> enumerations; //!< Per table, its last appearance on the bus; under syncMutex.
     mutable std::mutex mutex; //!< Guards tables, order, mounted and sink.
     std::map<QString, std::shared_ptr<SimulatedGantro>> tables;
     std::vector<QString> order;

@@ -95,7 +95,7 @@ void LumenoBench::Sync()
         ids = std::move(keptIds);
     }
     for (const auto& [lumeno, instrument] : seen)
-        lumeno->SetPresent(instrument.present, QString::fromStdString(instrument.path));
+        lumeno->SetPresent(instrument.present, QString::fromStdString(instrument.path), instrument.enumeration);
     if (changed)
         emit InstrumentsChanged();
 }

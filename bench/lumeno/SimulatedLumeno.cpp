@@ -48,15 +48,17 @@ QString SimulatedLumeno::FirmwareVersion() const
     return version2 ? QStringLiteral("2.03.1") : QStringLiteral("1.07");
 }
 
-void SimulatedLumeno::SetPresent(bool nowPresent, const QString& nowPath)
+void SimulatedLumeno::SetPresent(bool nowPresent, const QString& nowPath, int enumeration)
 {
     {
         QMutexLocker lock(&mutex);
-        if (present == nowPresent && path == nowPath)
+        if (present == nowPresent && path == nowPath && appearance == enumeration)
             return;
+        const bool again = appearance != enumeration;
         present = nowPresent;
         path = nowPath;
-        if (!present && open) {
+        appearance = enumeration;
+        if ((!present || again) && open) {
             // The toolkit's session does not survive the cable.
             open = false;
             lost = true;

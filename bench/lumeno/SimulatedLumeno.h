@@ -58,7 +58,9 @@ public:
     int SerialNumber() const { return serialNumber; }
 
     // The bus.
-    void SetPresent(bool present, const QString& path);
+    // On the bus at this path in its n-th appearance, or gone; a new
+    // appearance loses the session also when no one saw it gone.
+    void SetPresent(bool present, const QString& path, int enumeration);
     bool IsPresent() const;
     QString DevicePath() const;
 
@@ -115,6 +117,7 @@ private:
 
     mutable QMutex mutex; //!< Guards every member below.
     bool present = true;
+    int appearance = 0;
     QString path;
     LumenoPlacement placement = LumenoPlacement::Loose;
     QPoint screenPosition;

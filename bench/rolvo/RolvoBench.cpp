@@ -94,8 +94,9 @@ void RolvoBench::Sync()
     // Outside the lock: the readers tell their watchers.
     for (const auto& [reader, instrument] : seen) {
         const QString path = QString::fromStdString(instrument.path);
-        if (instrument.present && (!reader->IsPresent() || reader->Path() != path))
-            reader->Plug(path);
+        if (instrument.present && (!reader->IsPresent() || reader->Path() != path ||
+                                   reader->Enumeration() != instrument.enumeration))
+            reader->Plug(path, instrument.enumeration);
         else if (!instrument.present && reader->IsPresent())
             reader->Unplug();
     }

@@ -94,10 +94,13 @@ QString SimulatedRolvo::Describe() const
         .arg(position, 0, 'f', 1);
 }
 
-void SimulatedRolvo::Plug(const QString& newPath)
+void SimulatedRolvo::Plug(const QString& newPath, int enumeration)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (enumeration != appearance)
+            open = false;
+        appearance = enumeration;
         present = true;
         if (!newPath.isEmpty())
             path = newPath;
@@ -113,6 +116,12 @@ void SimulatedRolvo::Unplug()
         open = false;
     }
     emit Changed();
+}
+
+int SimulatedRolvo::Enumeration() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return appearance;
 }
 
 bool SimulatedRolvo::IsPresent() const

@@ -70,7 +70,10 @@ public:
     QString Describe() const;
 
     // --- The bus (RolvoBench follows it) ---
-    void Plug(const QString& newPath);
+    // On the bus at this path, in its n-th appearance there; a new
+    // appearance loses the session also when no one saw the reader gone.
+    void Plug(const QString& newPath, int enumeration);
+    int Enumeration() const;
     // The reader leaves the bus; an open session is lost with it.
     void Unplug();
     bool IsPresent() const;
@@ -102,6 +105,7 @@ private:
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;
     bool present = true;
+    int appearance = 0;
     bool open = false;
     bool chart = false;
     bool stuckReading = false; // what a stuck sensor keeps reporting

@@ -161,8 +161,11 @@ void TavioBench::Sync(bool report)
     }
     for (const Seen& s : seen) {
         const bool was = s.tavio->IsPresent();
-        const bool moved = was && s.instrument.present && s.tavio->Path() != s.instrument.path;
-        // A new path is a new enumeration: gone from the old port, come at the new one.
+        const bool moved = was && s.instrument.present &&
+                           (s.tavio->Path() != s.instrument.path || enumerations[s.instrument.id] != s.instrument.enumeration);
+        enumerations[s.instrument.id] = s.instrument.enumeration;
+        // A new path or a replug is a new enumeration: gone from the old
+        // port, come at the new one.
         if (moved) {
             s.tavio->SetPresence(false, std::string(), QString());
             if (report)

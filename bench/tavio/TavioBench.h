@@ -74,6 +74,7 @@ private:
     QMetaObject::Connection busConnection;
 
     std::mutex syncMutex; //!< Serialises Sync, so presence changes apply in order.
+    std::map<QString, int> enumerations; //!< Per instrument, its last appearance on the bus; under syncMutex.
     mutable std::mutex mutex; //!< Guards instruments, order and sink.
     std::map<QString, std::shared_ptr<SimulatedTavio>> instruments;
     std::vector<QString> order;

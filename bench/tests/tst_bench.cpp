@@ -272,6 +272,16 @@ private slots:
         QCOMPARE(QString::fromUtf8(event.path), tavio);
         QCOMPARE(std::string(event.parent), hub);
 
+        // A replug of the table is a new enumeration of both at the same
+        // paths: reported gone and back, and never absent in between.
+        const int tableBefore = vbus.Instrument("g")->enumeration;
+        const int tavioBefore = vbus.Instrument("t")->enumeration;
+        QVERIFY(vbus.Replug("g"));
+        QCOMPARE(Drain(bus, subscription), (QStringList{"-" + gantro, "-" + tavio, "+" + gantro, "+" + tavio}));
+        QCOMPARE(vbus.Instrument("g")->enumeration, tableBefore + 1);
+        QCOMPARE(vbus.Instrument("t")->enumeration, tavioBefore + 1);
+        QCOMPARE(PathOf("t"), tavio);
+
         // Taking the Tavio off moves it to a port of the computer.
         QVERIFY(vbus.Dismount("t"));
         const QString loose = PathOf("t");

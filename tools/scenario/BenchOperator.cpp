@@ -62,6 +62,8 @@ bool BenchOperator::Perform(const Action& action, const QString& instrument, QSt
         done = bus.Plug(instrument);
     else if (action.verb == "unplug")
         done = bus.Unplug(instrument);
+    else if (action.verb == "replug")
+        done = bus.Replug(instrument);
     else if (action.verb == "mount")
         done = bus.Mount(instrument, action.target, error);
     else if (action.verb == "unmount")

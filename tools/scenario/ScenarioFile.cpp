@@ -308,7 +308,7 @@ QString LineAndColumn(const QByteArray& json, int offset)
 const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "placeOnWhiteReference", "press", "hold", "release", "slide",
-                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug",
+                                   "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug", "replug",
                                    "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn"};
     return verbs;
 }
