@@ -123,4 +123,4 @@ private:
 };
 
 QTEST_MAIN(SpectroRunBenchmark)
-#include "bench_spectro_run.moc"
+#include "bench_tavio_run.moc"

@@ -766,4 +766,4 @@ private slots:
 };
 
 QTEST_MAIN(SpectroRunsTest)
-#include "tst_spectro_runs.moc"
+#include "tst_tavio_runs.moc"
