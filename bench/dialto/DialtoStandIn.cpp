@@ -6,7 +6,7 @@
 #include "DeviceTypes.h"
 #include "DialtoBench.h"
 #include "DialtoBenchLog.h"
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 #include "SimulatedDialto.h"
 
 #include <array>
@@ -243,7 +243,7 @@ int DialtoStandIn::TriggerMeasurement()
     if (CablePulled(dialto))
         return Fail("DialtoTriggerMeasurement", DIALTO_ERR_NOT_CONNECTED, "device not connected");
     // The person's hands finish what they are doing before the instrument measures.
-    DialtoBench::Instance().Operator().WaitUntilSettled(DialtoOperator::SettleLimitMs);
+    DialtoBench::Instance().Operator().WaitUntilSettled(DialtoHands::SettleLimitMs);
     Settings now;
     {
         std::lock_guard<std::mutex> lock(mutex);
