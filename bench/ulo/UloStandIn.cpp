@@ -7,10 +7,10 @@
 #include "GantroHands.h"
 #include "SimulatedTavio.h"
 #include "TavioBench.h"
-#include "TavioLog.h"
 #include "TavioOptics.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,9 @@
 
 namespace Kalvex {
 namespace Bench {
+
+// Every failing call with its code and text.
+Q_LOGGING_CATEGORY(lcUloStandIn, "kalvex.bench.ulo")
 
 namespace {
 
