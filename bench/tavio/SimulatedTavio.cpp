@@ -486,9 +486,8 @@ UloOutcome SimulatedTavio::CheckOpen() const
 
 bool SimulatedTavio::Spend(QMutexLocker<QMutex>& lock, qint64 ms)
 {
-    const InstrumentTime::StillThere onBus = InstrumentTime::OnBus(Id());
     lock.unlock();
-    const bool stayed = InstrumentTime::Spend(ms, onBus);
+    const bool stayed = InstrumentTime::Spend(ms, InstrumentTime::OnBus(Id()));
     lock.relock();
     return stayed;
 }
