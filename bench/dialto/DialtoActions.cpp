@@ -1,7 +1,7 @@
 // What tools do to the bench's Dialtos by name: the fault switches and the
 // person's actions at the instrument.
 #include "DialtoBench.h"
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 #include "InstrumentActions.h"
 #include "ScreenProbe.h"
 

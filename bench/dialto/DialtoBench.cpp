@@ -3,7 +3,7 @@
 #include "BenchScheduler.h"
 #include "DeviceTypes.h"
 #include "DialtoBenchLog.h"
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 #include "VirtualBus.h"
 
 #include <QCoreApplication>
@@ -28,14 +28,14 @@ DialtoBench& DialtoBench::Instance()
 
 DialtoBench::DialtoBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("dialto bench actions"))),
-      automaticOperator(std::make_unique<DialtoOperator>(*actions))
+      automaticOperator(std::make_unique<DialtoHands>(*actions))
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         moveToThread(application->thread());
     busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(true); },
                             Qt::DirectConnection);
     Sync(false);
-    automaticOperator->SetEnabled(DialtoOperator::WantedByEnvironment());
+    automaticOperator->SetEnabled(DialtoHands::WantedByEnvironment());
 }
 
 DialtoBench::~DialtoBench()
@@ -78,7 +78,7 @@ bool DialtoBench::IsPresent(const QString& benchId) const
     return found != present.end() && found->second;
 }
 
-DialtoOperator& DialtoBench::Operator()
+DialtoHands& DialtoBench::Operator()
 {
     return *automaticOperator;
 }

@@ -29,7 +29,7 @@ namespace Kalvex {
 namespace Bench {
 
 class BenchScheduler;
-class DialtoOperator;
+class DialtoHands;
 
 class DialtoBench : public QObject
 {
@@ -45,7 +45,7 @@ public:
     std::shared_ptr<SimulatedDialto> Connected() const;
     bool IsPresent(const QString& benchId) const;
 
-    DialtoOperator& Operator();
+    DialtoHands& Operator();
     BenchScheduler& Actions();
 
     // Where events go (the stand-in library): the instrument's serial number and the event.
@@ -68,7 +68,7 @@ private:
     void Emit(const QString& serial, int event);
 
     std::unique_ptr<BenchScheduler> actions;
-    std::unique_ptr<DialtoOperator> automaticOperator;
+    std::unique_ptr<DialtoHands> automaticOperator;
     QMetaObject::Connection busConnection;
 
     std::mutex syncMutex; //!< Serialises Sync.

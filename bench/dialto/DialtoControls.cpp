@@ -3,7 +3,7 @@
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
 #include "DialtoBench.h"
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 #include "VirtualBus.h"
 
 #include <QCheckBox>
@@ -130,7 +130,7 @@ void DialtoControls::Update()
         box->setChecked(dialto->HasFault(fault));
 }
 
-DialtoOperatorSection::DialtoOperatorSection(DialtoOperator& automaticOperator, QWidget* parent)
+DialtoOperatorSection::DialtoOperatorSection(DialtoHands& automaticOperator, QWidget* parent)
     : QGroupBox(tr("Dialto operator"), parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -143,9 +143,9 @@ DialtoOperatorSection::DialtoOperatorSection(DialtoOperator& automaticOperator, 
     layout->addWidget(enabled);
     layout->addWidget(lastAction, 1);
     connect(enabled, &QCheckBox::clicked, this, [&automaticOperator](bool on) { automaticOperator.SetEnabled(on); });
-    connect(&automaticOperator, &DialtoOperator::EnabledChanged, enabled, &QCheckBox::setChecked,
+    connect(&automaticOperator, &DialtoHands::EnabledChanged, enabled, &QCheckBox::setChecked,
             Qt::QueuedConnection);
-    connect(&automaticOperator, &DialtoOperator::Acted, lastAction, &QLabel::setText, Qt::QueuedConnection);
+    connect(&automaticOperator, &DialtoHands::Acted, lastAction, &QLabel::setText, Qt::QueuedConnection);
 }
 
 namespace {

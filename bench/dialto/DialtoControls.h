@@ -16,7 +16,7 @@ class QPushButton;
 namespace Kalvex {
 namespace Bench {
 
-class DialtoOperator;
+class DialtoHands;
 
 // The person's hands and the fault switches for one simulated Dialto, under
 // its row in the bench panel: the dial, the button (press, hold, release),
@@ -46,7 +46,7 @@ class DialtoOperatorSection : public QGroupBox
     Q_OBJECT
 
 public:
-    DialtoOperatorSection(DialtoOperator& automaticOperator, QWidget* parent);
+    DialtoOperatorSection(DialtoHands& automaticOperator, QWidget* parent);
 };
 
 } // namespace Bench

@@ -2,11 +2,11 @@
 
 #include "BenchScheduler.h"
 #include "CallLedger.h"
-#include "Clock.h"
+#include "InstrumentTime.h"
 #include "DeviceTypes.h"
 #include "DialtoBench.h"
 #include "DialtoBenchLog.h"
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 #include "SimulatedDialto.h"
 
 #include <array>
@@ -135,7 +135,8 @@ int DialtoStandIn::Calibrate()
     const int code = dialto->Calibrate(mode, &error);
     if (code != DIALTO_OK)
         return Fail("DialtoCalibrate", code, error);
-    Clock::Sleep(SimulatedDialto::CalibrationMs);
+    if (!InstrumentTime::Spend(SimulatedDialto::CalibrationMs, InstrumentTime::OnBus(dialto->Id())))
+        return Fail("DialtoCalibrate", DIALTO_ERR_NOT_CONNECTED, "device not connected");
     return Succeed();
 }
 
@@ -243,7 +244,7 @@ int DialtoStandIn::TriggerMeasurement()
     if (CablePulled(dialto))
         return Fail("DialtoTriggerMeasurement", DIALTO_ERR_NOT_CONNECTED, "device not connected");
     // The person's hands finish what they are doing before the instrument measures.
-    DialtoBench::Instance().Operator().WaitUntilSettled(DialtoOperator::SettleLimitMs);
+    DialtoBench::Instance().Operator().WaitUntilSettled(DialtoHands::SettleLimitMs);
     Settings now;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -257,7 +258,8 @@ int DialtoStandIn::TriggerMeasurement()
     const int code = dialto->Measure(now.mode, now.ignorePosition, now.countedScans, &values, &samples, &error);
     if (code != DIALTO_OK)
         return Fail("DialtoTriggerMeasurement", code, error);
-    Clock::Sleep(SimulatedDialto::MeasurementMs);
+    if (!InstrumentTime::Spend(SimulatedDialto::MeasurementMs, InstrumentTime::OnBus(dialto->Id())))
+        return Fail("DialtoTriggerMeasurement", DIALTO_ERR_NOT_CONNECTED, "device not connected");
     std::lock_guard<std::mutex> lock(mutex);
     lastValues = values;
     haveResult = true;

@@ -1,7 +1,7 @@
 // What tools do to the bench's Gantro tables by name: the fault switches,
 // the table's mains, and the automatic operator's hands at the tables.
 #include "GantroBench.h"
-#include "GantroOperator.h"
+#include "GantroHands.h"
 #include "InstrumentActions.h"
 
 namespace Kalvex {
@@ -50,14 +50,14 @@ public:
 
     void SetAutomaticOperator(bool enabled) override
     {
-        GantroOperator::Instance().SetEnabled(enabled);
+        GantroHands::Instance().SetEnabled(enabled);
     }
 };
 
 const bool registered = [] {
     RegisterInstrumentActions(std::make_shared<GantroActions>());
     // The hands exist from the start, so that the responder knows them.
-    GantroOperator::Instance();
+    GantroHands::Instance();
     return true;
 }();
 

@@ -3,7 +3,7 @@
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
 #include "GantroBench.h"
-#include "GantroOperator.h"
+#include "GantroHands.h"
 #include "VirtualBus.h"
 
 #include <QCheckBox>
@@ -116,7 +116,7 @@ GantroControls::GantroControls(std::shared_ptr<SimulatedGantro> simulated, QWidg
     layout->setColumnStretch(perRow + 1, 1);
 
     connect(&GantroBench::Instance(), &GantroBench::Changed, this, &GantroControls::Update, Qt::QueuedConnection);
-    connect(&GantroOperator::Instance(), &GantroOperator::Acted, this, &GantroControls::Update, Qt::QueuedConnection);
+    connect(&GantroHands::Instance(), &GantroHands::Acted, this, &GantroControls::Update, Qt::QueuedConnection);
     Update();
 }
 

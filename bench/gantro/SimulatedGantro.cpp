@@ -1,6 +1,6 @@
 #include "SimulatedGantro.h"
 
-#include "Clock.h"
+#include "InstrumentTime.h"
 
 #include <QStringList>
 
@@ -75,16 +75,10 @@ QString SimulatedGantro::Path() const
 
 void SimulatedGantro::Plug(const QString& newPath)
 {
-    bool reachable = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        present = true;
-        if (!newPath.isEmpty())
-            path = newPath;
-        reachable = powered;
-    }
-    QMutexLocker travel(&travelMutex);
-    unplugged = !reachable;
+    std::lock_guard<std::mutex> lock(mutex);
+    present = true;
+    if (!newPath.isEmpty())
+        path = newPath;
 }
 
 void SimulatedGantro::Unplug()
@@ -101,23 +95,17 @@ void SimulatedGantro::Unplug()
 
 void SimulatedGantro::SetPowered(bool on)
 {
-    bool reachable = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         powered = on;
-        reachable = present && powered;
         // The Tavio was open through the table's controller, which is gone.
         if (!on) {
             tavioLost = tavioLost || tavioOpen;
             tavioOpen = false;
         }
     }
-    if (!on) {
+    if (!on)
         InterruptTravel();
-        return;
-    }
-    QMutexLocker travel(&travelMutex);
-    unplugged = !reachable;
 }
 
 bool SimulatedGantro::IsPowered() const
@@ -128,24 +116,22 @@ bool SimulatedGantro::IsPowered() const
 
 void SimulatedGantro::InterruptTravel()
 {
-    QMutexLocker travel(&travelMutex);
-    unplugged = true;
-    travelInterrupted.wakeAll();
+    InstrumentTime::LookAgain();
 }
 
 double SimulatedGantro::TravelFor(qint64 ms)
 {
-    QMutexLocker travel(&travelMutex);
-    const qint64 start = Clock::Milliseconds();
-    const qint64 end = start + ms;
-    qint64 now = start;
-    while (!unplugged && now < end) {
-        Clock::Wait(travelInterrupted, travelMutex, end - now);
-        now = Clock::Milliseconds();
-    }
-    if (!unplugged || ms <= 0)
+    qint64 spent = 0;
+    const bool reachable = InstrumentTime::Spend(
+        ms,
+        [this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return present && powered;
+        },
+        &spent);
+    if (reachable || ms <= 0)
         return 1.0;
-    return qBound(0.0, double(now - start) / double(ms), 1.0);
+    return double(spent) / double(ms);
 }
 
 void SimulatedGantro::MountTavio()

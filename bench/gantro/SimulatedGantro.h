@@ -2,9 +2,7 @@
 
 #include "ombrix/UloSdk.h"
 
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <map>
 #include <mutex>
@@ -144,8 +142,9 @@ private:
     ULO_Result Travel(TablePoint target, int speed, bool relative, QString* error);
     TablePoint Landing(TablePoint target) const;
     // Waits out a travel of ms clock milliseconds; the share of it done
-    // when an unplug cut it short, else 1.
+    // when an unplug or a power cut ended it, else 1.
     double TravelFor(qint64 ms);
+    // The table lost its cable or its mains: a travel under way stops.
     void InterruptTravel();
 
     const QString id;
@@ -172,10 +171,6 @@ private:
     double absoluteDistance = 0, relativeDistance = 0;
     qint64 lastWhiteTransfer = 0;
     std::vector<float> whiteBase;
-
-    QMutex travelMutex; //!< Guards the one below; never taken with mutex held.
-    QWaitCondition travelInterrupted;
-    bool unplugged = false;
 };
 
 } // namespace Bench

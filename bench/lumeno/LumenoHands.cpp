@@ -1,7 +1,6 @@
 #include "LumenoHands.h"
 
 #include "LumenoBench.h"
-#include "LumenoLog.h"
 #include "SimulatedLumeno.h"
 #include "ombrix/LumenoToolkit.h"
 
@@ -14,13 +13,8 @@ LumenoHands& LumenoHands::Instance()
     return *hands;
 }
 
-LumenoHands::LumenoHands() : ReactingHands("Lumeno hands")
+LumenoHands::LumenoHands() : ReactingHands(QStringLiteral("Lumeno hands"))
 {
-}
-
-void LumenoHands::OnEnabledChanged(bool on)
-{
-    qCInfo(lcLumeno) << "operator's hands on the Lumenos" << (on ? "on" : "off");
 }
 
 QStringList LumenoHands::ScreenTargets() const
@@ -36,8 +30,8 @@ void LumenoHands::TargetSeen(const QPoint& global)
         if (!lumeno->IsOpen()
             || (lumeno->Placement() == LumenoPlacement::Screen && lumeno->ScreenPosition() == global))
             continue;
-        qCInfo(lcLumeno).noquote() << "operator: hang" << lumeno->Id() << "on the target on the screen";
         lumeno->HangOnScreenAt(global);
+        Did(QStringLiteral("hang %1 on the target on the screen").arg(lumeno->Id()));
     }
 }
 
@@ -46,9 +40,9 @@ void LumenoHands::CalibrationChosen(const std::shared_ptr<SimulatedLumeno>& lume
     if (!Enabled() || !lumeno->Supports(VRN_FUNCTION_DARK_CURRENT)
         || lumeno->Placement() == LumenoPlacement::Covered)
         return;
-    React([lumeno] {
-        qCInfo(lcLumeno).noquote() << "operator: lay" << lumeno->Id() << "on a plan surface";
+    React([this, lumeno] {
         lumeno->Place(LumenoPlacement::Covered);
+        Did(QStringLiteral("lay %1 on a plan surface").arg(lumeno->Id()));
     });
 }
 

@@ -17,6 +17,8 @@ class SimulatedLumeno;
 // dialogs themselves are the shared responder's.
 class LumenoHands : public ReactingHands
 {
+    Q_OBJECT
+
 public:
     static LumenoHands& Instance();
 
@@ -28,7 +30,6 @@ public:
 
 private:
     LumenoHands();
-    void OnEnabledChanged(bool on) override;
 };
 
 } // namespace Bench

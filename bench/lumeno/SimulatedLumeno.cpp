@@ -1,6 +1,6 @@
 #include "SimulatedLumeno.h"
 
-#include "Clock.h"
+#include "InstrumentTime.h"
 #include "LumenoLog.h"
 #include "ScreenProbe.h"
 #include "VirtualBus.h"
@@ -254,7 +254,8 @@ int SimulatedLumeno::SessionProblem() const
 
 int SimulatedLumeno::Finish(qint64 ms)
 {
-    Clock::Sleep(ms);
+    if (!InstrumentTime::Spend(ms, InstrumentTime::OnBus(id)))
+        return VRN_ERR_DISCONNECTED;
     QMutexLocker lock(&mutex);
     return SessionProblem();
 }
@@ -346,10 +347,9 @@ int SimulatedLumeno::MeasureYxy(double* Yxy)
         disconnect = faults.erase(LumenoFault::DisconnectMeasuring) > 0;
     }
     if (disconnect) {
-        Clock::Sleep(MeasurementMs / 2);
+        Finish(MeasurementMs / 2);
         qCInfo(lcLumeno) << id << "loses its cable during a measurement";
         VirtualBus::Instance().Unplug(id);
-        Finish(MeasurementMs / 2);
         return VRN_ERR_DISCONNECTED;
     }
     std::array<double, 3> xyz = LightNow();

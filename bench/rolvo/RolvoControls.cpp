@@ -3,7 +3,7 @@
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
 #include "RolvoBench.h"
-#include "RolvoOperator.h"
+#include "RolvoHands.h"
 #include "VirtualBus.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "SimulatedRolvo.h"
 
-#include "Clock.h"
+#include "InstrumentTime.h"
 #include "VirtualBus.h"
 
 #include <cmath>
@@ -200,22 +200,16 @@ RolvoOutcome SimulatedRolvo::MoveHome()
         stuck = faults[RolvoFault::CarriageStuck];
     }
     const qint64 travelMs = stuck ? StuckGiveUpMs : qint64(std::ceil(from / CarriageSpeed * 1000.0));
-    const qint64 start = Clock::Milliseconds();
-    // The carriage travels in short legs, so that a cable pulled on the way
-    // ends the move where the carriage stands.
-    constexpr qint64 legMs = 50;
-    for (qint64 done = 0; done < travelMs;) {
-        Clock::Sleep(qMin(legMs, travelMs - done));
-        done = Clock::Milliseconds() - start;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!present || !open) {
-            if (!stuck)
-                position = qMax(0.0, from - CarriageSpeed * double(qMin(done, travelMs)) / 1000.0);
-            return NotConnected(id);
-        }
-    }
+    // A cable pulled on the way ends the move where the carriage stands.
+    qint64 done = 0;
+    const bool stayed = InstrumentTime::Spend(travelMs, InstrumentTime::OnBus(id), &done);
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (!stayed || !present || !open) {
+            if (!stuck)
+                position = qMax(0.0, from - CarriageSpeed * double(done) / 1000.0);
+            return NotConnected(id);
+        }
         if (stuck)
             return RolvoOutcome::Failure(ROLVO_ERR_CARRIAGE_BLOCKED,
                                          QString("Carriage blocked at %1 mm: home sensor not reached")

@@ -2,6 +2,7 @@
 
 #include "BenchScheduler.h"
 #include "Clock.h"
+#include "InstrumentTime.h"
 #include "GantroBench.h"
 #include "TavioLog.h"
 #include "TavioMemoryImage.h"
@@ -483,16 +484,12 @@ UloOutcome SimulatedTavio::CheckOpen() const
     return UloOutcome::Success();
 }
 
-bool SimulatedTavio::Spend(qint64 ms)
+bool SimulatedTavio::Spend(QMutexLocker<QMutex>& lock, qint64 ms)
 {
-    const qint64 end = Clock::Milliseconds() + ms;
-    while (present) {
-        const qint64 left = end - Clock::Milliseconds();
-        if (left <= 0)
-            return true;
-        Clock::Wait(stateChanged, mutex, left);
-    }
-    return false;
+    lock.unlock();
+    const bool stayed = InstrumentTime::Spend(ms, InstrumentTime::OnBus(Id()));
+    lock.relock();
+    return stayed;
 }
 
 UloOutcome SimulatedTavio::CableCheck(QMutexLocker<QMutex>& lock)
@@ -530,9 +527,9 @@ UloOutcome SimulatedTavio::ReadyToWork(QMutexLocker<QMutex>& lock, const QString
     return CableCheck(lock);
 }
 
-UloOutcome SimulatedTavio::Work(qint64 ms)
+UloOutcome SimulatedTavio::Work(QMutexLocker<QMutex>& lock, qint64 ms)
 {
-    if (!Spend(ms))
+    if (!Spend(lock, ms))
         return NotPresent();
     return CheckOpen();
 }
@@ -846,11 +843,11 @@ UloOutcome SimulatedTavio::Calibrate()
         Notify();
         events(ULO_EVENT_LAMP_RESTORATION);
         lock.relock();
-        if (!Spend(LampRestorationMs))
+        if (!Spend(lock, LampRestorationMs))
             return NotPresent();
         lampSeconds += LampRestorationMs / 1000.0;
     }
-    const UloOutcome worked = Work(CalibrationMs);
+    const UloOutcome worked = Work(lock, CalibrationMs);
     if (!worked.Ok())
         return worked;
 
@@ -889,7 +886,7 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
         events(ULO_EVENT_READY_TO_SCAN);
         lock.relock();
     }
-    const UloOutcome worked = Work(MeasurementMs);
+    const UloOutcome worked = Work(lock, MeasurementMs);
     if (!worked.Ok())
         return worked;
 
@@ -1025,7 +1022,7 @@ UloOutcome SimulatedTavio::WriteMemory(const QByteArray& image, uint32_t& writte
         for (int page = 0; page < pages; ++page) {
             // Half way through, the cable may come out (DisconnectNextStep).
             UloOutcome cable = page == pages / 2 ? CableCheck(lock) : UloOutcome::Success();
-            if (cable.Ok() && !Spend(PageWriteMs))
+            if (cable.Ok() && !Spend(lock, PageWriteMs))
                 cable = UloOutcome::Failure(ULO_ERR_DEVICE_NOT_CONNECTED,
                                             QStringLiteral("Device %1 was disconnected during the write").arg(Serial()));
             if (!cable.Ok()) {
@@ -1066,7 +1063,7 @@ UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int3
     const UloOutcome cable = CableCheck(lock);
     if (!cable.Ok())
         return cable;
-    if (!Spend(qMax<qint64>(1, std::llround(integrationTime * 1000.0))))
+    if (!Spend(lock, qMax<qint64>(1, std::llround(integrationTime * 1000.0))))
         return NotPresent();
 
     // Dark current grows with the integration time; light leaks in where

@@ -236,10 +236,11 @@ private:
     UloOutcome NotPresent() const;
     UloOutcome MemoryAccess() const;
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
-    // Takes the instrument's time; false when it was unplugged meanwhile.
-    bool Spend(qint64 ms);
+    // Takes the instrument's time, with the lock released meanwhile; false
+    // when it was unplugged meanwhile.
+    bool Spend(QMutexLocker<QMutex>& lock, qint64 ms);
     // Spend, and still open afterwards.
-    UloOutcome Work(qint64 ms);
+    UloOutcome Work(QMutexLocker<QMutex>& lock, qint64 ms);
     // DisconnectNextStep: pulls the cable (with the lock released) and
     // answers 12 when it is due, else success.
     UloOutcome CableCheck(QMutexLocker<QMutex>& lock);

@@ -1,6 +1,6 @@
 #include "TavioBench.h"
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "BenchScheduler.h"
 #include "DeviceTypes.h"
 #include "TavioLog.h"
@@ -33,7 +33,7 @@ TavioBench& TavioBench::Instance()
 
 TavioBench::TavioBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("bench actions"))),
-      automaticOperator(std::make_unique<AutomaticOperator>(*actions))
+      automaticOperator(std::make_unique<TavioHands>(*actions))
 {
     // Whichever thread comes first, queued signals to these objects must find
     // an event loop: they live on the application's thread.
@@ -44,7 +44,7 @@ TavioBench::TavioBench()
     busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(true); },
                             Qt::DirectConnection);
     Sync(false);
-    automaticOperator->SetEnabled(AutomaticOperator::WantedByEnvironment());
+    automaticOperator->SetEnabled(TavioHands::WantedByEnvironment());
 }
 
 TavioBench::~TavioBench()
@@ -81,7 +81,7 @@ std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::PresentInstruments() co
     return present;
 }
 
-AutomaticOperator& TavioBench::Operator()
+TavioHands& TavioBench::Operator()
 {
     return *automaticOperator;
 }

@@ -14,7 +14,7 @@
 // SimulatedTavio, created when the bench first sees it and kept while it is
 // on the bus; plugging, unplugging and mounting stay the bus's business.
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "SimulatedTavio.h"
 
 #include <QObject>
@@ -48,7 +48,7 @@ public:
     std::vector<std::shared_ptr<SimulatedTavio>> PresentInstruments() const;
 
     // The automatic operator (off unless KALVEX_BENCH_OPERATOR=1).
-    AutomaticOperator& Operator();
+    TavioHands& Operator();
     // Runs the person's timed actions.
     BenchScheduler& Actions();
 
@@ -70,7 +70,7 @@ private:
     void Emit(const QString& benchId, uint32_t event);
 
     std::unique_ptr<BenchScheduler> actions;
-    std::unique_ptr<AutomaticOperator> automaticOperator;
+    std::unique_ptr<TavioHands> automaticOperator;
     QMetaObject::Connection busConnection;
 
     std::mutex syncMutex; //!< Serialises Sync, so presence changes apply in order.

@@ -1,6 +1,6 @@
 #include "TavioControls.h"
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
 #include "TavioBench.h"
@@ -103,7 +103,7 @@ TavioControls::TavioControls(std::shared_ptr<SimulatedTavio> simulated, QWidget*
     distance->setDecimals(1);
     distance->setSuffix(tr(" cm"));
     const auto remembered = SlideDistances().find(id);
-    distance->setValue(remembered == SlideDistances().end() ? AutomaticOperator::SlideDistance * 100 : remembered->second);
+    distance->setValue(remembered == SlideDistances().end() ? TavioHands::SlideDistance * 100 : remembered->second);
     connect(distance, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [id](double value) { SlideDistances()[id] = value; });
     slide = new QPushButton(tr("Slide along the ruler with the button held"), this);
@@ -158,7 +158,7 @@ void TavioControls::Update()
         box->setChecked(tavio->HasFault(fault));
 }
 
-OperatorSection::OperatorSection(AutomaticOperator& automaticOperator, QWidget* parent)
+OperatorSection::OperatorSection(TavioHands& automaticOperator, QWidget* parent)
     : QGroupBox(tr("Automatic operator"), parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -171,9 +171,9 @@ OperatorSection::OperatorSection(AutomaticOperator& automaticOperator, QWidget* 
     layout->addWidget(enabled);
     layout->addWidget(lastAction, 1);
     connect(enabled, &QCheckBox::clicked, this, [&automaticOperator](bool on) { automaticOperator.SetEnabled(on); });
-    connect(&automaticOperator, &AutomaticOperator::EnabledChanged, enabled, &QCheckBox::setChecked,
+    connect(&automaticOperator, &TavioHands::EnabledChanged, enabled, &QCheckBox::setChecked,
             Qt::QueuedConnection);
-    connect(&automaticOperator, &AutomaticOperator::Acted, lastAction, &QLabel::setText, Qt::QueuedConnection);
+    connect(&automaticOperator, &TavioHands::Acted, lastAction, &QLabel::setText, Qt::QueuedConnection);
 }
 
 namespace {

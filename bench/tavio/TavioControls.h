@@ -17,7 +17,7 @@ class QPushButton;
 namespace Kalvex {
 namespace Bench {
 
-class AutomaticOperator;
+class TavioHands;
 
 // The person's hands and the bench's fault switches for one simulated Tavio,
 // shown under its row in the bench panel: where it lies, its button, a slide
@@ -50,7 +50,7 @@ class OperatorSection : public QGroupBox
     Q_OBJECT
 
 public:
-    OperatorSection(AutomaticOperator& automaticOperator, QWidget* parent);
+    OperatorSection(TavioHands& automaticOperator, QWidget* parent);
 
 private:
     QCheckBox* enabled;

@@ -7,7 +7,7 @@
 #include "SuiteRun.h"
 
 #include "GantroBench.h"
-#include "GantroOperator.h"
+#include "GantroHands.h"
 #include "GantroWhiteTransfer.h"
 #include "UloStandIn.h"
 
@@ -45,7 +45,7 @@ QString Tail(const SuiteRun& run)
 void SetOperator(bool on)
 {
     TavioBench::Instance().Operator().SetEnabled(on);
-    GantroOperator::Instance().SetEnabled(on);
+    GantroHands::Instance().SetEnabled(on);
 }
 
 QPushButton* ContinueButton()

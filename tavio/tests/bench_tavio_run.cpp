@@ -9,7 +9,7 @@
 // with KALVEX_BENCH_REALTIME=1, about 47 s) and one at speed 10000. Prints
 // its figures; never fails on a slow machine.
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "SimulatedTavio.h"
 #include "SuiteRun.h"
 #include "UloRawMeasurement.h"
@@ -37,12 +37,12 @@ struct Wait
 // part, in the order of the suite.
 std::vector<Wait> MandatedWaits()
 {
-    using Kalvex::Bench::AutomaticOperator;
+    using Kalvex::Bench::TavioHands;
     using Kalvex::Bench::SimulatedTavio;
-    const double reaction = AutomaticOperator::DefaultReactionMs;
+    const double reaction = TavioHands::DefaultReactionMs;
     const double press = reaction + SimulatedTavio::ButtonPressMs;
     const double colours = EmissionTest::ColorCount;
-    const double slide = 2.0 * AutomaticOperator::SlideDistance / SimulatedTavio::SlideSpeed * 1000.0;
+    const double slide = 2.0 * TavioHands::SlideDistance / SimulatedTavio::SlideSpeed * 1000.0;
     const double reading = double(Ombrix::DeviceDriver::Ulo::SensorIntegrationSeconds) * 1000.0;
     return {
         {"button test: operator reacts and presses", press},

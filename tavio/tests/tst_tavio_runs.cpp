@@ -27,7 +27,7 @@ struct Setup
     QList<TavioFault> faults;
     QMap<QString, QString> options; // option overrides
     int rawLevel = INT_MIN;         // INT_MIN: the usual raw readings
-    double slideMetres = AutomaticOperator::SlideDistance;
+    double slideMetres = TavioHands::SlideDistance;
     qint64 slideMs = -1;
     bool operatorOff = false; // nobody presses, hangs or slides
     bool openFirst = false;   // left open by an earlier run
@@ -679,7 +679,7 @@ private slots:
         run.Start("tavio-e");
         const bool judged = SuiteRun::WaitFor([&] { return run.Section("Button Test").contains("Button: "); }, 20000);
         run.Stop();
-        TavioBench::Instance().Operator().SetReactionTime(AutomaticOperator::DefaultReactionMs);
+        TavioBench::Instance().Operator().SetReactionTime(TavioHands::DefaultReactionMs);
         QVERIFY2(judged, qPrintable(run.developer));
         QVERIFY(run.WaitFinished(20000));
         QVERIFY2(run.Section("Button Test").contains(result), qPrintable(run.Section("Button Test")));

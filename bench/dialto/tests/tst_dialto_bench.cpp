@@ -3,6 +3,7 @@
 // identity, what calibrations and measurements need, the raw service calls
 // and the cable.
 
+#include "BenchScheduler.h"
 #include "Clock.h"
 #include "DialtoBench.h"
 #include "DialtoLibrary.h"
@@ -45,13 +46,13 @@ class DialtoBenchTest : public QObject
 private slots:
     void initTestCase()
     {
-        Kalvex::Clock::SetSpeed(200);
         dialto = DialtoBench::Instance().Instrument("dialto");
         QVERIFY(dialto);
     }
 
     void init()
     {
+        Kalvex::Clock::SetSpeed(200);
         VirtualBus::Instance().Plug("dialto");
         for (DialtoFault fault : SimulatedDialto::AllFaults())
             dialto->SetFault(fault, false);
@@ -184,6 +185,51 @@ private slots:
         QVERIFY(!dialto->HasFault(DialtoFault::Disconnect)); // once
         VirtualBus::Instance().Plug("dialto");
         QCOMPARE(library().GetConnectionStatus(), 0);
+    }
+
+    // A person's press keeps the button down for 150 ms of clock time: the
+    // look scheduled with the release, on the same clock, sees it in order.
+    void aPressLastsAFingersMoment_data()
+    {
+        QTest::addColumn<qint64>("afterMs");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("a moment later") << qint64(20) << true;
+        QTest::newRow("just before the finger lifts") << qint64(140) << true;
+        QTest::newRow("just after") << qint64(160) << false;
+    }
+    void aPressLastsAFingersMoment()
+    {
+        QFETCH(qint64, afterMs);
+        QFETCH(bool, down);
+        auto seen = std::make_shared<std::atomic<int>>(-1);
+        Kalvex::Clock::SetSpeed(1); // the two are scheduled at one clock time
+        DialtoBench::Instance().Press(dialto);
+        DialtoBench::Instance().Actions().Schedule(afterMs, [this, seen] { *seen = dialto->ButtonDown(); });
+        QTRY_VERIFY_WITH_TIMEOUT(*seen != -1, 5000);
+        QCOMPARE(*seen == 1, down);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialto->ButtonDown(), 5000);
+    }
+
+    // The instrument stops working when its cable comes out: the call under
+    // way answers "not connected" at once, not a success after the fact.
+    void workEndsWithTheCable_data()
+    {
+        QTest::addColumn<bool>("measure");
+        QTest::addColumn<qint64>("workMs");
+        QTest::newRow("calibration") << false << SimulatedDialto::CalibrationMs;
+        QTest::newRow("measurement") << true << SimulatedDialto::MeasurementMs;
+    }
+    void workEndsWithTheCable()
+    {
+        QFETCH(bool, measure);
+        QFETCH(qint64, workMs);
+        QCOMPARE(library().SetOption("MeasurementMode", "SingleEmission"), 0);
+        QCOMPARE(library().SetOption("IgnoreSensorPosition", "yes"), 0);
+        QCOMPARE(library().Calibrate(), 0);
+        // At real time, so that the cable surely comes out during the work.
+        Kalvex::Clock::SetSpeed(1);
+        DialtoBench::Instance().Actions().Schedule(workMs / 4, [] { VirtualBus::Instance().Unplug("dialto"); });
+        QCOMPARE(measure ? library().TriggerMeasurement() : library().Calibrate(), int(DIALTO_ERR_NOT_CONNECTED));
     }
 
 private:

@@ -4,7 +4,7 @@
 // the events of plugging and mounting.
 
 #include "GantroBench.h"
-#include "GantroOperator.h"
+#include "GantroHands.h"
 #include "StandInFixture.h"
 #include "UloStandIn.h"
 
@@ -334,7 +334,7 @@ private slots:
     // program opened and listens to; nothing while they are off.
     void operatorMountsWhenTheProgramListens()
     {
-        GantroOperator& hands = GantroOperator::Instance();
+        GantroHands& hands = GantroHands::Instance();
         hands.SetReactionTime(0);
         Apply("dismount,open");
         {
@@ -353,7 +353,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(hands.Settled(), EventTimeoutMs);
         }
         hands.SetEnabled(false);
-        hands.SetReactionTime(GantroOperator::DefaultReactionMs);
+        hands.SetReactionTime(GantroHands::DefaultReactionMs);
     }
 
     void events_data()

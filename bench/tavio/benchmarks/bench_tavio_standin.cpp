@@ -3,7 +3,7 @@
 // worker, which waits for the GUI thread), and how long a whole Tavio run with the automatic operator takes in clock time
 // and in real time at two clock speeds. No target; figures only.
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "RunController.h"

@@ -3,7 +3,7 @@
 // What the Tavio stand-in tests share: a known bench, the stand-in library
 // loaded the way Kalvex loads it, option helpers and an event recorder.
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "Clock.h"
 #include "DeviceTypes.h"
 #include "SimulatedTavio.h"
@@ -68,8 +68,8 @@ inline void ResetBench()
     Kalvex::Clock::SetSpeed(2000);
     TavioBench& bench = TavioBench::Instance();
     bench.Operator().SetEnabled(false);
-    bench.Operator().SetReactionTime(AutomaticOperator::DefaultReactionMs);
-    bench.Operator().SetSlide(AutomaticOperator::SlideDistance);
+    bench.Operator().SetReactionTime(TavioHands::DefaultReactionMs);
+    bench.Operator().SetSlide(TavioHands::SlideDistance);
     // A lost event or a flaky step must fail the test, not be retried away.
     bench.Operator().SetRetries(false);
     UloLibrary& ulo = UloLibrary::Instance();

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED));
         const size_t mark = recorder.Mark();
         if (!retries) {
-            const qint64 twice = 2 * (AutomaticOperator::RetryMs + SimulatedTavio::ButtonPressMs);
+            const qint64 twice = 2 * (TavioHands::RetryMs + SimulatedTavio::ButtonPressMs);
             QVERIFY(!recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, mark, int(Kalvex::Clock::ToRealMs(twice))));
             return;
         }
@@ -115,11 +115,11 @@ private slots:
         const ULO_Handle handle = OpenedHandle("tavio-e");
         UloLibrary::Instance().SetOption(handle, "MeasurementMode", "ReflectanceSpot");
         UloLibrary::Instance().SetOption(handle, "PrecisionCalibration", "1");
-        QSignalSpy acted(&TavioBench::Instance().Operator(), &AutomaticOperator::Acted);
+        QSignalSpy acted(&TavioBench::Instance().Operator(), &TavioHands::Acted);
         EventRecorder recorder;
         recorder.Register();
         QCOMPARE(UloLibrary::Instance().Calibrate(handle), ULO_Result(ULO_OK));
-        QTest::qWait(int(Kalvex::Clock::ToRealMs(3 * AutomaticOperator::DefaultReactionMs)));
+        QTest::qWait(int(Kalvex::Clock::ToRealMs(3 * TavioHands::DefaultReactionMs)));
         QCOMPARE(acted.count(), 0);
         QVERIFY(!recorder.WaitFor(handle, ULO_EVENT_BUTTON_PRESSED, 0, 0));
     }
@@ -247,7 +247,7 @@ private slots:
         QSignalSpy continued(carryOn, &QPushButton::clicked);
         dialog.show();
         // Nothing usable to press yet: Abort is never pressed.
-        QTest::qWait(int(Kalvex::Clock::ToRealMs(3 * AutomaticOperator::DefaultReactionMs)));
+        QTest::qWait(int(Kalvex::Clock::ToRealMs(3 * TavioHands::DefaultReactionMs)));
         QCOMPARE(continued.count(), 0);
         carryOn->setEnabled(true);
         QTRY_COMPARE_WITH_TIMEOUT(continued.count(), 1, EventTimeoutMs);

@@ -81,7 +81,7 @@ private slots:
 
     void operatorSwitch()
     {
-        AutomaticOperator& person = TavioBench::Instance().Operator();
+        TavioHands& person = TavioBench::Instance().Operator();
         auto* box = Find<QCheckBox>("automaticOperator");
         box->click();
         QVERIFY(person.Enabled());

@@ -1,7 +1,5 @@
-#include "RolvoOperator.h"
+#include "RolvoHands.h"
 
-#include "BenchLog.h"
-#include "Clock.h"
 #include "InstrumentActions.h"
 #include "RolvoBench.h"
 #include "ScreenProbe.h"
@@ -15,12 +13,7 @@ RolvoHands& RolvoHands::Instance()
     return *hands;
 }
 
-RolvoHands::RolvoHands() : ReactingHands("Rolvo hands") {}
-
-void RolvoHands::OnEnabledChanged(bool on)
-{
-    qCInfo(lcBench) << "operator's hands on the Rolvos" << (on ? "on" : "off");
-}
+RolvoHands::RolvoHands() : ReactingHands(QStringLiteral("Rolvo hands")) {}
 
 QStringList RolvoHands::ScreenTargets() const
 {
@@ -38,13 +31,13 @@ void RolvoHands::TargetSeen(const QPoint& global)
     const bool insert = picture == InsertPicture;
     if (!insert && picture != RemovePicture)
         return;
-    React([insert] {
+    React([this, insert] {
         for (const auto& reader : RolvoBench::Instance().Readers()) {
             if (!reader->IsOpen())
                 continue;
-            qCInfo(lcBench).noquote() << "operator:" << (insert ? "inserts the chart into" : "removes the chart from")
-                                      << reader->Id();
             insert ? reader->InsertChart() : reader->RemoveChart();
+            Did((insert ? QStringLiteral("inserted the chart into %1") : QStringLiteral("removed the chart from %1"))
+                    .arg(reader->Id()));
         }
     });
 }

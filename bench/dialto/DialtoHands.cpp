@@ -1,9 +1,7 @@
-#include "DialtoOperator.h"
+#include "DialtoHands.h"
 
-#include "BenchScheduler.h"
 #include "Clock.h"
 #include "DialtoBench.h"
-#include "DialtoBenchLog.h"
 #include "ScreenProbe.h"
 #include "SimulatedDialto.h"
 
@@ -41,35 +39,16 @@ int VisiblePrompt(QObject** dialog)
 
 } // namespace
 
-DialtoOperator::DialtoOperator(BenchScheduler& scheduler) : HandsSwitch(false), scheduler(scheduler)
+DialtoHands::DialtoHands(BenchScheduler& scheduler) : ReactingHands(QStringLiteral("Dialto hands"), scheduler)
 {
 }
 
-DialtoOperator::~DialtoOperator() = default;
-
-bool DialtoOperator::WantedByEnvironment()
-{
-    return Wanted(EnvironmentVariable);
-}
-
-QStringList DialtoOperator::ScreenTargets() const
+QStringList DialtoHands::ScreenTargets() const
 {
     return {QStringLiteral("DialtoEmissionMeasureTarget.png")};
 }
 
-void DialtoOperator::OnEnabledChanged(bool on)
-{
-    qCInfo(lcDialtoBench) << "automatic operator" << (on ? "on" : "off");
-    emit EnabledChanged(on);
-}
-
-QString DialtoOperator::LastAction() const
-{
-    QMutexLocker lock(&mutex);
-    return lastAction;
-}
-
-void DialtoOperator::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instrument)
+void DialtoHands::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instrument)
 {
     {
         QMutexLocker lock(&mutex);
@@ -78,12 +57,12 @@ void DialtoOperator::ProgramWaits(const std::shared_ptr<SimulatedDialto>& instru
     ScheduleLook(true);
 }
 
-void DialtoOperator::ProgramLooked()
+void DialtoHands::ProgramLooked()
 {
     ScheduleLook(true);
 }
 
-void DialtoOperator::ScheduleLook(bool fresh)
+void DialtoHands::ScheduleLook(bool fresh)
 {
     if (!Enabled())
         return;
@@ -107,13 +86,13 @@ void DialtoOperator::ScheduleLook(bool fresh)
         ++pendingLooks;
     }
     BeginAction();
-    scheduler.Schedule(delay, [this] {
+    Scheduler().Schedule(delay, [this] {
         // The prompt is on the screen: read it there.
         ScreenProbe::OnGuiThread([this] { Look(); });
     });
 }
 
-void DialtoOperator::Look()
+void DialtoHands::Look()
 {
     QObject* dialog = nullptr;
     const int prompt = VisiblePrompt(&dialog);
@@ -143,16 +122,16 @@ void DialtoOperator::Look()
         ScheduleLook(false);
     } else if (what == Act) {
         if (prompt == kPressPrompt) {
-            Schedule(0, "holds the Dialto button", [instrument] { instrument->Hold(); });
+            Perform(0, "holds the Dialto button", [instrument] { instrument->Hold(); });
         } else if (prompt == kReleasePrompt) {
-            Schedule(0, "releases the Dialto button", [instrument] { instrument->Release(); });
+            Perform(0, "releases the Dialto button", [instrument] { instrument->Release(); });
         } else if (prompt >= kFirstTurnPrompt && prompt <= kLastTurnPrompt) {
             const auto target = DialPosition(prompt - kFirstTurnPrompt);
-            Schedule(0, "turns the dial to " + SimulatedDialto::PositionName(target),
+            Perform(0, "turns the dial to " + SimulatedDialto::PositionName(target),
                      [instrument, target] { instrument->TurnTo(target); });
             // A person presses only while the prompt still asks for it.
             QPointer<QObject> shown(dialog);
-            Schedule(ReactionTime() / 2, "presses the Dialto button", [this, instrument, shown, prompt] {
+            Perform(ReactionTime() / 2, "presses the Dialto button", [this, instrument, shown, prompt] {
                 BeginAction();
                 ScreenProbe::OnGuiThread([this, instrument, shown, prompt] {
                     QObject* now = nullptr;
@@ -166,44 +145,23 @@ void DialtoOperator::Look()
     Done();
 }
 
-void DialtoOperator::TargetSeen(const QPoint& global)
+void DialtoHands::TargetSeen(const QPoint& global)
 {
     std::shared_ptr<SimulatedDialto> instrument = DialtoBench::Instance().Connected();
     if (!instrument || !Enabled())
         return;
     // The responder clicks right after this: the hands are there first.
-    const QString description = "hangs the Dialto on the screen with the dial down";
-    qCDebug(lcDialtoBench) << "operator" << description;
     instrument->TurnTo(DialPosition::Substrate);
     instrument->HangOnScreen(global);
-    {
-        QMutexLocker lock(&mutex);
-        lastAction = description;
-    }
-    emit Acted(description);
+    Did("hangs the Dialto on the screen with the dial down");
 }
 
-void DialtoOperator::Schedule(qint64 delayMs, const QString& description, std::function<void()> action)
+void DialtoHands::Perform(qint64 delayMs, const QString& description, std::function<void()> action)
 {
-    BeginAction();
-    scheduler.Schedule(delayMs, [this, description, action = std::move(action)] {
-        if (Enabled()) {
-            qCDebug(lcDialtoBench) << "operator" << description;
-            action();
-            {
-                QMutexLocker lock(&mutex);
-                lastAction = description;
-            }
-            emit Acted(description);
-        }
-        Done();
+    After(delayMs, [this, description, action = std::move(action)] {
+        action();
+        Did(description);
     });
-}
-
-void DialtoOperator::Done()
-{
-    if (EndAction())
-        emit BecameSettled();
 }
 
 } // namespace Bench

@@ -17,6 +17,8 @@ namespace Bench {
 // no dialog, or the wrong picture, gets no chart.
 class RolvoHands : public ReactingHands
 {
+    Q_OBJECT
+
 public:
     static RolvoHands& Instance();
 
@@ -29,7 +31,6 @@ public:
 
 private:
     RolvoHands();
-    void OnEnabledChanged(bool on) override;
 
     QPointer<QLabel> followed; // GUI thread: the picture last followed, once per showing
     QString followedPicture;

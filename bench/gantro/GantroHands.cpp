@@ -1,4 +1,4 @@
-#include "GantroOperator.h"
+#include "GantroHands.h"
 
 #include "GantroBench.h"
 #include "ScreenProbe.h"
@@ -18,18 +18,18 @@ bool WaitsForTavio(uint32_t status)
 
 } // namespace
 
-GantroOperator& GantroOperator::Instance()
+GantroHands& GantroHands::Instance()
 {
-    static GantroOperator hands;
+    static GantroHands hands;
     return hands;
 }
 
-GantroOperator::GantroOperator() : ReactingHands(QStringLiteral("gantro hands"))
+GantroHands::GantroHands() : ReactingHands(QStringLiteral("Gantro hands"))
 {
     SetReactionTime(DefaultReactionMs);
 }
 
-void GantroOperator::ProgramListens()
+void GantroHands::ProgramListens()
 {
     if (!Enabled())
         return;
@@ -41,12 +41,12 @@ void GantroOperator::ProgramListens()
     }
 }
 
-QStringList GantroOperator::ScreenTargets() const
+QStringList GantroHands::ScreenTargets() const
 {
     return {StandalonePicture, QStringLiteral("Gantro2UloRevA.png"), QStringLiteral("Gantro2UloRevE.png")};
 }
 
-void GantroOperator::TargetSeen(const QPoint& global)
+void GantroHands::TargetSeen(const QPoint& global)
 {
     QString picture;
     if (!Enabled() || !ScreenProbe::PictureAt(global, &picture))
@@ -57,16 +57,16 @@ void GantroOperator::TargetSeen(const QPoint& global)
         React([this] { PutTaviosBack(); });
 }
 
-void GantroOperator::TakeTaviosOff()
+void GantroHands::TakeTaviosOff()
 {
     for (const auto& table : GantroBench::Instance().Tables()) {
         const QString tavio = GantroBench::Instance().MountedTavio(table->Id());
         if (!tavio.isEmpty() && GantroBench::Instance().UnmountTavio(table->Id()))
-            emit Acted(QStringLiteral("took %1 off %2 and plugged it in on its own").arg(tavio, table->Id()));
+            Did(QStringLiteral("took %1 off %2 and plugged it in on its own").arg(tavio, table->Id()));
     }
 }
 
-void GantroOperator::PutTaviosBack()
+void GantroHands::PutTaviosBack()
 {
     // A Tavio goes back on the table it came from, never on another one.
     for (const auto& table : GantroBench::Instance().Tables()) {
@@ -74,18 +74,18 @@ void GantroOperator::PutTaviosBack()
         if (tavio.isEmpty() || !table->IsPresent() || GantroBench::Instance().TableBeside(tavio) != table)
             continue;
         if (VirtualBus::Instance().Mount(tavio, table->Id()))
-            emit Acted(QStringLiteral("put %1 back on %2").arg(tavio, table->Id()));
+            Did(QStringLiteral("put %1 back on %2").arg(tavio, table->Id()));
     }
 }
 
-void GantroOperator::MountWhereMissing()
+void GantroHands::MountWhereMissing()
 {
     for (const auto& table : GantroBench::Instance().Tables()) {
         if (!WaitsForTavio(table->ConnectionStatus()))
             continue;
         const QString tavio = GantroBench::Instance().TavioToMount(table->Id());
         if (!tavio.isEmpty() && GantroBench::Instance().MountTavio(table->Id()))
-            emit Acted(QStringLiteral("mounted %1 on %2").arg(tavio, table->Id()));
+            Did(QStringLiteral("mounted %1 on %2").arg(tavio, table->Id()));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "ReactingHands.h"
 
-#include <QObject>
 #include <QString>
 
 namespace Kalvex {
@@ -20,12 +19,12 @@ namespace Bench {
 //   they put the Tavio lying beside a table back on it.
 // Clicking the program's dialogs is the prompt responder's; it waits until
 // these hands are settled.
-class GantroOperator : public QObject, public ReactingHands
+class GantroHands : public ReactingHands
 {
     Q_OBJECT
 
 public:
-    static GantroOperator& Instance();
+    static GantroHands& Instance();
 
     static constexpr qint64 DefaultReactionMs = 800;
 
@@ -38,12 +37,8 @@ public:
     QStringList ScreenTargets() const override;
     void TargetSeen(const QPoint& global) override;
 
-signals:
-    // What the hands did (their thread).
-    void Acted(const QString& description);
-
 private:
-    GantroOperator();
+    GantroHands();
     void MountWhereMissing();
     void TakeTaviosOff();
     void PutTaviosBack();

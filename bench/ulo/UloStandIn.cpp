@@ -1,16 +1,16 @@
 #include "UloStandIn.h"
 
-#include "AutomaticOperator.h"
+#include "TavioHands.h"
 #include "BenchScheduler.h"
 #include "CallLedger.h"
 #include "GantroBench.h"
-#include "GantroOperator.h"
+#include "GantroHands.h"
 #include "SimulatedTavio.h"
 #include "TavioBench.h"
-#include "TavioLog.h"
 #include "TavioOptics.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,9 @@
 
 namespace Kalvex {
 namespace Bench {
+
+// Every failing call with its code and text.
+Q_LOGGING_CATEGORY(lcUloStandIn, "kalvex.bench.ulo")
 
 namespace {
 
@@ -59,7 +62,7 @@ ULO_Result CopyText(const std::string& text, char* buffer, uint32_t* size)
 // lies waits for the hands.
 void LetOperatorSettle()
 {
-    if (!TavioBench::Instance().Operator().WaitUntilSettled(AutomaticOperator::SettleLimitMs))
+    if (!TavioBench::Instance().Operator().WaitUntilSettled(TavioHands::SettleLimitMs))
         qCWarning(lcUloStandIn) << "the automatic operator is still busy; going on";
 }
 
@@ -554,12 +557,12 @@ ULO_Result UloStandIn::RegisterDeviceEventHandler(ULO_DeviceEventHandler newHand
         handler = newHandler;
         context = newHandler ? newContext : nullptr;
     }
-    AutomaticOperator& person = TavioBench::Instance().Operator();
+    TavioHands& person = TavioBench::Instance().Operator();
     person.ProgramStoppedWaiting();
     if (!newHandler)
         return ULO_OK;
     // A table without its Tavio that the program listens to is waiting for one.
-    GantroOperator::Instance().ProgramListens();
+    GantroHands::Instance().ProgramListens();
     bool emissionPhase = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
