@@ -1,52 +1,28 @@
 #pragma once
 
+#include "InstrumentControls.h"
 #include "SimulatedDialto.h"
 
-#include <QFrame>
-#include <QGroupBox>
-
-#include <map>
-#include <memory>
-
-class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace Kalvex {
 namespace Bench {
 
-class DialtoOperator;
-
-// The person's hands and the fault switches for one simulated Dialto, under
-// its row in the bench panel: the dial, the button (press, hold, release),
-// where it lies, and every fault. Everything goes through SimulatedDialto,
-// so tests reach the same through its API.
-class DialtoControls : public QFrame
+// The panel row of one simulated Dialto: the dial, the button (press, hold,
+// release), where it lies, and every fault.
+class DialtoControls : public InstrumentControls
 {
     Q_OBJECT
 
 public:
     DialtoControls(std::shared_ptr<SimulatedDialto> dialto, QWidget* parent);
 
-private slots:
-    void Update();
-
 private:
+    void Follow() override;
+
     std::shared_ptr<SimulatedDialto> dialto;
-    QLabel* state;
     QComboBox* dial;
     QComboBox* place;
-    std::map<DialtoFault, QCheckBox*> faults;
-};
-
-// The panel's switch for the Dialto's automatic operator.
-class DialtoOperatorSection : public QGroupBox
-{
-    Q_OBJECT
-
-public:
-    DialtoOperatorSection(DialtoOperator& automaticOperator, QWidget* parent);
 };
 
 } // namespace Bench

@@ -1,40 +1,31 @@
 #pragma once
 
+#include "InstrumentControls.h"
 #include "SimulatedGantro.h"
 
-#include <QFrame>
-
-#include <map>
-#include <memory>
-
 class QCheckBox;
-class QLabel;
 class QPushButton;
 
 namespace Kalvex {
 namespace Bench {
 
-// The person's hands and the fault switches for one simulated Gantro, shown
-// under its row in the bench panel: the Tavio on or off the table, the
+// The panel row of one simulated Gantro: the Tavio on or off the table, the
 // table's cable and mains, and every fault. Everything goes through
 // GantroBench and SimulatedGantro, so tests reach the same through their API.
-class GantroControls : public QFrame
+class GantroControls : public InstrumentControls
 {
     Q_OBJECT
 
 public:
     GantroControls(std::shared_ptr<SimulatedGantro> table, QWidget* parent);
 
-private slots:
-    void Update();
-
 private:
+    void Follow() override;
+
     std::shared_ptr<SimulatedGantro> table;
-    QLabel* state;
     QPushButton* mount;
     QPushButton* cable;
     QCheckBox* power;
-    std::map<GantroFault, QCheckBox*> faults;
 };
 
 } // namespace Bench

@@ -1,40 +1,28 @@
 #pragma once
 
+#include "InstrumentControls.h"
 #include "SimulatedRolvo.h"
 
-#include <QFrame>
-
-#include <map>
-#include <memory>
-
-class QCheckBox;
-class QLabel;
 class QPushButton;
 
 namespace Kalvex {
 namespace Bench {
 
-// The person's hands and the bench's fault switches for one simulated Rolvo,
-// shown under its row in the bench panel: insert and remove a chart, and
-// every fault. Everything goes through SimulatedRolvo, so tests reach the
-// same through its API.
-class RolvoControls : public QFrame
+// The panel row of one simulated Rolvo: insert and remove a chart, and
+// every fault.
+class RolvoControls : public InstrumentControls
 {
     Q_OBJECT
 
 public:
     RolvoControls(std::shared_ptr<SimulatedRolvo> reader, QWidget* parent);
 
-private slots:
-    void Update();
-
 private:
+    void Follow() override;
+
     std::shared_ptr<SimulatedRolvo> reader;
-    QLabel* state;
     QPushButton* insert;
     QPushButton* remove;
-    std::map<RolvoFault, QCheckBox*> faults;
-    QCheckBox* operatorHands;
 };
 
 } // namespace Bench
