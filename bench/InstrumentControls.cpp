@@ -1,9 +1,11 @@
 #include "InstrumentControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace Kalvex {
 namespace Bench {
@@ -31,8 +33,54 @@ QString InstrumentControls::NameOf(const QString& what) const
     return prefix + what + ":" + instrument->Id();
 }
 
-void InstrumentControls::AddFaultSwitches(int perRow)
+QPushButton* InstrumentControls::AddButton(const QString& what, const QString& text, std::function<void()> clicked,
+                                           std::function<bool()> enabled)
 {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(NameOf(what));
+    connect(button, &QPushButton::clicked, this, std::move(clicked));
+    if (enabled)
+        followers.push_back([button, enabled] { button->setEnabled(enabled()); });
+    hands->addWidget(button);
+    return button;
+}
+
+QComboBox* InstrumentControls::AddChoice(const QString& what, const QString& label, const Choices& choices,
+                                         std::function<int()> current, std::function<void(int value)> chosen,
+                                         std::function<bool()> enabled)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(NameOf(what));
+    for (const auto& [text, value] : choices)
+        box->addItem(text, value);
+    connect(box, QOverload<int>::of(&QComboBox::activated), this,
+            [box, chosen](int index) { chosen(box->itemData(index).toInt()); });
+    followers.push_back([box, current, enabled] {
+        box->setCurrentIndex(box->findData(current()));
+        if (enabled)
+            box->setEnabled(enabled());
+    });
+    hands->addWidget(new QLabel(label, this));
+    hands->addWidget(box);
+    return box;
+}
+
+QCheckBox* InstrumentControls::AddSwitch(const QString& what, const QString& text, std::function<bool()> current,
+                                         std::function<void(bool on)> clicked)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(NameOf(what));
+    connect(box, &QCheckBox::clicked, this, std::move(clicked));
+    followers.push_back([box, current] { box->setChecked(current()); });
+    hands->addWidget(box);
+    return box;
+}
+
+void InstrumentControls::AddFaultSwitches(int perRow, std::function<void()> follow)
+{
+    hands->addStretch(1);
+    if (follow)
+        followers.push_back(std::move(follow));
     const FaultSwitches& table = instrument->Faults();
     if (!table.Rows().empty())
         layout->addWidget(new QLabel(tr("Faults:"), this), 2, 0, Qt::AlignTop);
@@ -57,17 +105,13 @@ void InstrumentControls::AddFaultSwitches(int perRow)
     Update();
 }
 
-QString InstrumentControls::State() const
-{
-    return instrument->StateText();
-}
-
 void InstrumentControls::Update()
 {
-    state->setText(State());
+    state->setText(instrument->StateText());
     for (const auto& [name, box] : faults)
         box->setChecked(instrument->FaultNamed(name));
-    Follow();
+    for (const auto& follow : followers)
+        follow();
 }
 
 } // namespace Bench

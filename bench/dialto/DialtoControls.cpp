@@ -1,69 +1,45 @@
-#include "DialtoControls.h"
-
+// The panel row of one simulated Dialto: the dial, where it lies, the
+// button (press, hold, release), and every fault.
 #include "DeviceTypes.h"
 #include "DialtoBench.h"
-
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include "InstrumentControls.h"
 
 namespace Kalvex {
 namespace Bench {
 
-DialtoControls::DialtoControls(std::shared_ptr<SimulatedDialto> simulated, QWidget* parent)
-    : InstrumentControls(simulated, QStringLiteral("dialto"), parent), dialto(std::move(simulated))
-{
-    dial = new QComboBox(this);
-    dial->setObjectName(NameOf("Dial"));
-    dial->addItem(tr("down"), int(DialPosition::Substrate));
-    dial->addItem(tr("calibration"), int(DialPosition::Calibration));
-    dial->addItem(tr("projector"), int(DialPosition::Projector));
-    dial->addItem(tr("ambient"), int(DialPosition::Ambient));
-    connect(dial, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { dialto->TurnTo(DialPosition(dial->itemData(index).toInt())); });
-    place = new QComboBox(this);
-    place->setObjectName(NameOf("Place"));
-    place->addItem(tr("in the hand"), int(DialtoPlacement::InHand));
-    place->addItem(tr("on the white tile"), int(DialtoPlacement::WhiteTile));
-    place->addItem(tr("hanging on the screen"), int(DialtoPlacement::Screen));
-    connect(place, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        const auto where = DialtoPlacement(place->itemData(index).toInt());
-        if (where == DialtoPlacement::Screen)
-            dialto->HangOnScreen(ScreenProbe::WhereToHang({"DialtoEmissionMeasureTarget.png"}));
-        else
-            dialto->Place(where);
-    });
-    auto* press = new QPushButton(tr("Press button"), this);
-    press->setObjectName(NameOf("Press"));
-    connect(press, &QPushButton::clicked, this, [this] { DialtoBench::Instance().Press(dialto); });
-    auto* hold = new QPushButton(tr("Hold button"), this);
-    hold->setObjectName(NameOf("Hold"));
-    connect(hold, &QPushButton::clicked, this, [this] { dialto->Hold(); });
-    auto* release = new QPushButton(tr("Release button"), this);
-    release->setObjectName(NameOf("Release"));
-    connect(release, &QPushButton::clicked, this, [this] { dialto->Release(); });
-    Hands()->addWidget(new QLabel(tr("Dial:"), this));
-    Hands()->addWidget(dial);
-    Hands()->addWidget(new QLabel(tr("Place:"), this));
-    Hands()->addWidget(place);
-    Hands()->addWidget(press);
-    Hands()->addWidget(hold);
-    Hands()->addWidget(release);
-    Hands()->addStretch(1);
-    AddFaultSwitches(4);
-}
-
-void DialtoControls::Follow()
-{
-    dial->setCurrentIndex(dial->findData(int(dialto->Dial())));
-    place->setCurrentIndex(place->findData(int(dialto->Placement())));
-}
-
 namespace {
 
-const bool registered = RegisterInstrumentControls<DialtoControls>(
-    {DeviceTypes::Dialto}, [](const QString& id) { return DialtoBench::Instance().Instrument(id); });
+InstrumentControls* DialtoControls(const std::shared_ptr<SimulatedDialto>& dialto, QWidget* parent)
+{
+    using C = InstrumentControls;
+    auto* row = new InstrumentControls(dialto, QStringLiteral("dialto"), parent);
+    row->AddChoice("Dial", C::tr("Dial:"),
+                   {{C::tr("down"), int(DialPosition::Substrate)},
+                    {C::tr("calibration"), int(DialPosition::Calibration)},
+                    {C::tr("projector"), int(DialPosition::Projector)},
+                    {C::tr("ambient"), int(DialPosition::Ambient)}},
+                   [dialto] { return int(dialto->Dial()); },
+                   [dialto](int position) { dialto->TurnTo(DialPosition(position)); });
+    row->AddChoice("Place", C::tr("Place:"),
+                   {{C::tr("in the hand"), int(DialtoPlacement::InHand)},
+                    {C::tr("on the white tile"), int(DialtoPlacement::WhiteTile)},
+                    {C::tr("hanging on the screen"), int(DialtoPlacement::Screen)}},
+                   [dialto] { return int(dialto->Placement()); },
+                   [dialto](int where) {
+                       if (DialtoPlacement(where) == DialtoPlacement::Screen)
+                           dialto->HangOnScreen(ScreenProbe::WhereToHang({"DialtoEmissionMeasureTarget.png"}));
+                       else
+                           dialto->Place(DialtoPlacement(where));
+                   });
+    row->AddButton("Press", C::tr("Press button"), [dialto] { DialtoBench::Instance().Press(dialto); });
+    row->AddButton("Hold", C::tr("Hold button"), [dialto] { dialto->Hold(); });
+    row->AddButton("Release", C::tr("Release button"), [dialto] { dialto->Release(); });
+    row->AddFaultSwitches(4);
+    return row;
+}
+
+const bool registered = RegisterInstrumentControls(
+    {DeviceTypes::Dialto}, [](const QString& id) { return DialtoBench::Instance().Instrument(id); }, DialtoControls);
 
 } // namespace
 

@@ -1,64 +1,48 @@
-#include "GantroControls.h"
-
+// The panel row of one simulated Gantro: the Tavio on or off the table, the
+// table's cable and mains, and every fault. Everything goes through
+// GantroBench and SimulatedGantro, so tests reach the same through their API.
 #include "DeviceTypes.h"
 #include "GantroBench.h"
 #include "GantroOperator.h"
-#include "VirtualBus.h"
+#include "InstrumentControls.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace Kalvex {
 namespace Bench {
 
-GantroControls::GantroControls(std::shared_ptr<SimulatedGantro> simulated, QWidget* parent)
-    : InstrumentControls(simulated, QStringLiteral("gantro"), parent), table(std::move(simulated))
-{
-    const QString id = table->Id();
-    QHBoxLayout* hands = Hands();
-    mount = new QPushButton(this);
-    mount->setObjectName(NameOf("Mount"));
-    connect(mount, &QPushButton::clicked, this, [this, id] {
-        if (GantroBench::Instance().MountedTavio(id).isEmpty())
-            GantroBench::Instance().MountTavio(id);
-        else
-            GantroBench::Instance().UnmountTavio(id);
-    });
-    cable = new QPushButton(this);
-    cable->setObjectName(NameOf("Cable"));
-    connect(cable, &QPushButton::clicked, this, [this, id] {
-        if (table->IsPresent())
-            VirtualBus::Instance().Unplug(id);
-        else
-            VirtualBus::Instance().Plug(id);
-    });
-    power = new QCheckBox(tr("mains power"), this);
-    power->setObjectName(NameOf("Power"));
-    power->setToolTip(tr("Without power the table's controller leaves the bus; the Tavio on its hub stays."));
-    connect(power, &QCheckBox::clicked, this, [id](bool on) { GantroBench::Instance().SetPower(id, on); });
-    hands->addWidget(mount);
-    hands->addWidget(cable);
-    hands->addWidget(power);
-    hands->addStretch(1);
-    connect(&GantroBench::Instance(), &GantroBench::Changed, this, &GantroControls::Update, Qt::QueuedConnection);
-    connect(&GantroOperator::Instance(), &GantroOperator::Acted, this, &GantroControls::Update, Qt::QueuedConnection);
-    AddFaultSwitches(4);
-}
-
-void GantroControls::Follow()
-{
-    const bool carries = !GantroBench::Instance().MountedTavio(table->Id()).isEmpty();
-    mount->setText(carries ? tr("Take the Tavio off") : tr("Mount a Tavio"));
-    mount->setEnabled(carries || !GantroBench::Instance().TavioToMount(table->Id()).isEmpty());
-    cable->setText(table->IsPresent() ? tr("Unplug the table") : tr("Plug the table in"));
-    power->setChecked(table->IsPowered());
-}
-
 namespace {
 
-const bool registered = RegisterInstrumentControls<GantroControls>(
-    {DeviceTypes::Gantro}, [](const QString& id) { return GantroBench::Instance().Table(id); });
+InstrumentControls* GantroControls(const std::shared_ptr<SimulatedGantro>& table, QWidget* parent)
+{
+    using C = InstrumentControls;
+    const QString id = table->Id();
+    auto* row = new InstrumentControls(table, QStringLiteral("gantro"), parent);
+    const auto carries = [id] { return !GantroBench::Instance().MountedTavio(id).isEmpty(); };
+    auto* mount = row->AddButton(
+        "Mount", QString(),
+        [id, carries] { carries() ? GantroBench::Instance().UnmountTavio(id) : GantroBench::Instance().MountTavio(id); },
+        [id, carries] { return carries() || !GantroBench::Instance().TavioToMount(id).isEmpty(); });
+    auto* cable = row->AddButton("Cable", QString(), [table, id] {
+        table->IsPresent() ? VirtualBus::Instance().Unplug(id) : VirtualBus::Instance().Plug(id);
+    });
+    row->AddSwitch("Power", C::tr("mains power"), [table] { return table->IsPowered(); },
+                   [id](bool on) { GantroBench::Instance().SetPower(id, on); })
+        ->setToolTip(C::tr("Without power the table's controller leaves the bus; the Tavio on its hub stays."));
+    // The table tells no change of its own: the bench and the operator's hands do.
+    QObject::connect(&GantroBench::Instance(), &GantroBench::Changed, row, &InstrumentControls::Update, Qt::QueuedConnection);
+    QObject::connect(&GantroOperator::Instance(), &GantroOperator::Acted, row, &InstrumentControls::Update,
+                     Qt::QueuedConnection);
+    row->AddFaultSwitches(4, [table, mount, cable, carries] {
+        mount->setText(carries() ? C::tr("Take the Tavio off") : C::tr("Mount a Tavio"));
+        cable->setText(table->IsPresent() ? C::tr("Unplug the table") : C::tr("Plug the table in"));
+    });
+    return row;
+}
+
+const bool registered = RegisterInstrumentControls(
+    {DeviceTypes::Gantro}, [](const QString& id) { return GantroBench::Instance().Table(id); }, GantroControls);
 
 } // namespace
 

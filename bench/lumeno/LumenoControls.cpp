@@ -3,38 +3,26 @@
 #include "DeviceTypes.h"
 #include "LumenoBench.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-
 namespace Kalvex {
 namespace Bench {
 
-LumenoControls::LumenoControls(std::shared_ptr<SimulatedLumeno> simulated, QWidget* parent)
-    : InstrumentControls(simulated, QStringLiteral("lumeno"), parent), lumeno(std::move(simulated))
+InstrumentControls* LumenoControls(const std::shared_ptr<SimulatedLumeno>& lumeno, QWidget* parent)
 {
-    place = new QComboBox(this);
-    place->setObjectName(NameOf("Place"));
-    place->addItem(tr("loose in the room"), int(LumenoPlacement::Loose));
-    place->addItem(tr("on a plan surface (covered)"), int(LumenoPlacement::Covered));
-    place->addItem(tr("hanging on the screen"), int(LumenoPlacement::Screen));
-    connect(place, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { lumeno->Place(LumenoPlacement(place->itemData(index).toInt())); });
-    Hands()->addWidget(new QLabel(tr("Place:"), this));
-    Hands()->addWidget(place);
-    Hands()->addStretch(1);
-    AddFaultSwitches(4);
-}
-
-void LumenoControls::Follow()
-{
-    place->setCurrentIndex(place->findData(int(lumeno->Placement())));
+    auto* row = new InstrumentControls(lumeno, QStringLiteral("lumeno"), parent);
+    row->AddChoice("Place", InstrumentControls::tr("Place:"),
+                   {{InstrumentControls::tr("loose in the room"), int(LumenoPlacement::Loose)},
+                    {InstrumentControls::tr("on a plan surface (covered)"), int(LumenoPlacement::Covered)},
+                    {InstrumentControls::tr("hanging on the screen"), int(LumenoPlacement::Screen)}},
+                   [lumeno] { return int(lumeno->Placement()); },
+                   [lumeno](int where) { lumeno->Place(LumenoPlacement(where)); });
+    row->AddFaultSwitches(4);
+    return row;
 }
 
 namespace {
 
-const bool registered = RegisterInstrumentControls<LumenoControls>(
-    {DeviceTypes::Lumeno}, [](const QString& id) { return LumenoBench::Instance().Instrument(id); });
+const bool registered = RegisterInstrumentControls(
+    {DeviceTypes::Lumeno}, [](const QString& id) { return LumenoBench::Instance().Instrument(id); }, LumenoControls);
 
 } // namespace
 

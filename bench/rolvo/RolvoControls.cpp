@@ -1,40 +1,27 @@
-#include "RolvoControls.h"
-
+// The panel row of one simulated Rolvo: insert and remove a chart, and
+// every fault.
 #include "DeviceTypes.h"
+#include "InstrumentControls.h"
 #include "RolvoBench.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
 
 namespace Kalvex {
 namespace Bench {
 
-RolvoControls::RolvoControls(std::shared_ptr<SimulatedRolvo> simulated, QWidget* parent)
-    : InstrumentControls(simulated, QStringLiteral("rolvo"), parent), reader(std::move(simulated))
-{
-    insert = new QPushButton(tr("Insert chart"), this);
-    insert->setObjectName(NameOf("InsertChart"));
-    connect(insert, &QPushButton::clicked, this, [this] { reader->InsertChart(); });
-    remove = new QPushButton(tr("Remove chart"), this);
-    remove->setObjectName(NameOf("RemoveChart"));
-    connect(remove, &QPushButton::clicked, this, [this] { reader->RemoveChart(); });
-    Hands()->addWidget(insert);
-    Hands()->addWidget(remove);
-    Hands()->addStretch(1);
-    AddFaultSwitches(3);
-}
-
-void RolvoControls::Follow()
-{
-    const bool chart = reader->ChartInserted();
-    insert->setEnabled(!chart);
-    remove->setEnabled(chart);
-}
-
 namespace {
 
-const bool registered = RegisterInstrumentControls<RolvoControls>(
-    {DeviceTypes::Rolvo}, [](const QString& id) { return RolvoBench::Instance().Reader(id); });
+InstrumentControls* RolvoControls(const std::shared_ptr<SimulatedRolvo>& reader, QWidget* parent)
+{
+    auto* row = new InstrumentControls(reader, QStringLiteral("rolvo"), parent);
+    row->AddButton("InsertChart", InstrumentControls::tr("Insert chart"), [reader] { reader->InsertChart(); },
+                   [reader] { return !reader->ChartInserted(); });
+    row->AddButton("RemoveChart", InstrumentControls::tr("Remove chart"), [reader] { reader->RemoveChart(); },
+                   [reader] { return reader->ChartInserted(); });
+    row->AddFaultSwitches(3);
+    return row;
+}
+
+const bool registered = RegisterInstrumentControls(
+    {DeviceTypes::Rolvo}, [](const QString& id) { return RolvoBench::Instance().Reader(id); }, RolvoControls);
 
 } // namespace
 

@@ -1,16 +1,13 @@
-#include "TavioControls.h"
-
+// The panel row of one simulated Tavio: where it lies, its button, a slide
+// along the ruler, a lamp restoration, and every fault.
 #include "AutomaticOperator.h"
 #include "DeviceTypes.h"
+#include "InstrumentControls.h"
 #include "TavioBench.h"
-#include "VirtualBus.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 
 namespace Kalvex {
 namespace Bench {
@@ -24,69 +21,49 @@ std::map<QString, double>& SlideDistances()
     return distances;
 }
 
-} // namespace
-
-TavioControls::TavioControls(std::shared_ptr<SimulatedTavio> simulated, QWidget* parent)
-    : InstrumentControls(simulated, QStringLiteral("tavio"), parent), tavio(std::move(simulated))
+InstrumentControls* TavioControls(const std::shared_ptr<SimulatedTavio>& tavio, QWidget* parent)
 {
+    using C = InstrumentControls;
     const QString id = tavio->Id();
-    QHBoxLayout* hands = Hands();
-    place = new QComboBox(this);
-    place->setObjectName(NameOf("Place"));
-    place->addItem(tr("in the hand"), int(TavioPlacement::InHand));
-    place->addItem(tr("on the white tile"), int(TavioPlacement::WhiteTile));
-    place->addItem(tr("hanging on the screen"), int(TavioPlacement::Screen));
-    place->addItem(tr("on the ruler"), int(TavioPlacement::Ruler));
-    place->addItem(tr("on the Gantro's white reference"), int(TavioPlacement::GantroWhiteReference));
-    connect(place, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { tavio->Place(TavioPlacement(place->itemData(index).toInt())); });
-    press = new QPushButton(tr("Press button"), this);
-    press->setObjectName(NameOf("Press"));
-    connect(press, &QPushButton::clicked, this, [this] { tavio->PressButton(); });
-    distance = new QDoubleSpinBox(this);
-    distance->setObjectName(NameOf("SlideDistance"));
+    auto* row = new InstrumentControls(tavio, QStringLiteral("tavio"), parent);
+    const auto loose = [tavio] { return tavio->Table().isEmpty(); };
+    row->AddChoice("Place", C::tr("Place:"),
+                   {{C::tr("in the hand"), int(TavioPlacement::InHand)},
+                    {C::tr("on the white tile"), int(TavioPlacement::WhiteTile)},
+                    {C::tr("hanging on the screen"), int(TavioPlacement::Screen)},
+                    {C::tr("on the ruler"), int(TavioPlacement::Ruler)},
+                    {C::tr("on the Gantro's white reference"), int(TavioPlacement::GantroWhiteReference)}},
+                   [tavio] { return int(tavio->Placement()); },
+                   [tavio](int where) { tavio->Place(TavioPlacement(where)); }, loose);
+    row->AddButton("Press", C::tr("Press button"), [tavio] { tavio->PressButton(); });
+    auto* distance = new QDoubleSpinBox(row);
+    distance->setObjectName(row->NameOf("SlideDistance"));
     distance->setRange(0, 150);
     distance->setDecimals(1);
-    distance->setSuffix(tr(" cm"));
+    distance->setSuffix(C::tr(" cm"));
     const auto remembered = SlideDistances().find(id);
     distance->setValue(remembered == SlideDistances().end() ? AutomaticOperator::SlideDistance * 100 : remembered->second);
-    connect(distance, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [id](double value) { SlideDistances()[id] = value; });
-    slide = new QPushButton(tr("Slide along the ruler with the button held"), this);
-    slide->setObjectName(NameOf("Slide"));
-    connect(slide, &QPushButton::clicked, this, [this] { tavio->SlideAlongRuler(distance->value() / 100.0); });
-    restoration = new QCheckBox(tr("lamp restoration due"), this);
-    restoration->setObjectName(NameOf("Restoration"));
-    restoration->setToolTip(tr("The next precision calibration restores the standard lamp conditions first."));
-    connect(restoration, &QCheckBox::clicked, this, [this](bool on) {
-        if (on)
-            tavio->ScheduleLampRestoration();
-    });
-    hands->addWidget(new QLabel(tr("Place:"), this));
-    hands->addWidget(place);
-    hands->addWidget(press);
-    hands->addSpacing(12);
-    hands->addWidget(distance);
-    hands->addWidget(slide);
-    hands->addSpacing(12);
-    hands->addWidget(restoration);
-    hands->addStretch(1);
-    AddFaultSwitches(6);
+    QObject::connect(distance, QOverload<double>::of(&QDoubleSpinBox::valueChanged), row,
+                     [id](double value) { SlideDistances()[id] = value; });
+    row->Hands()->addSpacing(12);
+    row->Hands()->addWidget(distance);
+    row->AddButton("Slide", C::tr("Slide along the ruler with the button held"),
+                   [tavio, distance] { tavio->SlideAlongRuler(distance->value() / 100.0); },
+                   [tavio, loose] { return loose() && tavio->Identity().HasRulerSensor(); });
+    row->Hands()->addSpacing(12);
+    row->AddSwitch("Restoration", C::tr("lamp restoration due"), [tavio] { return tavio->LampRestorationDue(); },
+                   [tavio](bool on) {
+                       if (on)
+                           tavio->ScheduleLampRestoration();
+                   })
+        ->setToolTip(C::tr("The next precision calibration restores the standard lamp conditions first."));
+    row->AddFaultSwitches(6);
+    return row;
 }
 
-void TavioControls::Follow()
-{
-    const bool mounted = !tavio->Table().isEmpty();
-    place->setEnabled(!mounted);
-    slide->setEnabled(!mounted && tavio->Identity().HasRulerSensor());
-    place->setCurrentIndex(place->findData(int(tavio->Placement())));
-    restoration->setChecked(tavio->LampRestorationDue());
-}
-
-namespace {
-
-const bool registered = RegisterInstrumentControls<TavioControls>(
-    {DeviceTypes::Tavio, DeviceTypes::Vistro}, [](const QString& id) { return TavioBench::Instance().Instrument(id); });
+const bool registered = RegisterInstrumentControls(
+    {DeviceTypes::Tavio, DeviceTypes::Vistro}, [](const QString& id) { return TavioBench::Instance().Instrument(id); },
+    TavioControls);
 
 } // namespace
 
