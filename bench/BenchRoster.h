@@ -7,7 +7,7 @@
 // family only says what its instruments and its library make of it.
 //
 //   BenchRoster<SimulatedRolvo>::Family family;
-//   family.isMember = [](const VirtualInstrument& i) { return i.deviceType == DeviceTypes::Rolvo; };
+//   family.deviceTypes = {DeviceTypes::Rolvo};
 //   family.make = [](const VirtualInstrument& i) { return std::make_shared<SimulatedRolvo>(...); };
 //   family.follow = [](const auto& change, bool report) { if (change.Came()) ...; };
 //   roster.Follow(std::move(family));
@@ -19,6 +19,7 @@
 
 #include "VirtualBus.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QString>
 
@@ -26,11 +27,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace Kalvex {
 namespace Bench {
+
+// Whichever thread makes a family's bench first, queued signals to it must
+// find an event loop: it lives on the application's thread.
+inline void LiveOnApplicationThread(QObject& object)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        object.moveToThread(application->thread());
+}
 
 template <typename Instrument>
 class BenchRoster
@@ -54,8 +64,8 @@ public:
 
     struct Family
     {
-        // Which bus instruments are the family's.
-        std::function<bool(const VirtualInstrument&)> isMember;
+        // The device types of the family's bus instruments.
+        std::set<int> deviceTypes;
         // Makes the simulation of one (under the roster's lock: no calls back into it).
         std::function<Pointer(const VirtualInstrument&)> make;
         // Whether a simulation still stands for the bus instrument; when not, it
@@ -140,7 +150,7 @@ private:
             std::map<QString, Entry> kept;
             std::vector<QString> keptOrder;
             for (const VirtualInstrument& instrument : bus) {
-                if (!family.isMember(instrument))
+                if (!family.deviceTypes.count(instrument.deviceType))
                     continue;
                 Change change;
                 change.now = instrument;

@@ -6,8 +6,6 @@
 #include "DialtoOperator.h"
 #include "VirtualBus.h"
 
-#include <QCoreApplication>
-
 Q_LOGGING_CATEGORY(lcDialtoBench, "kalvex.bench.dialto")
 
 namespace Kalvex {
@@ -30,10 +28,9 @@ DialtoBench::DialtoBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("dialto bench actions"))),
       automaticOperator(std::make_unique<DialtoOperator>(*actions))
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedDialto>::Family family;
-    family.isMember = [](const VirtualInstrument& instrument) { return instrument.deviceType == DeviceTypes::Dialto; };
+    family.deviceTypes = {DeviceTypes::Dialto};
     family.still = [](const SimulatedDialto& dialto, const VirtualInstrument& instrument) {
         return dialto.Serial() == instrument.serial && dialto.IsWhite() == !IsBlack(instrument.revision);
     };
@@ -72,21 +69,6 @@ std::shared_ptr<SimulatedDialto> DialtoBench::Connected() const
             return dialto;
     }
     return nullptr;
-}
-
-DialtoOperator& DialtoBench::Operator()
-{
-    return *automaticOperator;
-}
-
-BenchScheduler& DialtoBench::Actions()
-{
-    return *actions;
-}
-
-void DialtoBench::SetEventSink(EventSink newSink)
-{
-    events.Set(std::move(newSink));
 }
 
 void DialtoBench::PullCable(const QString& benchId)

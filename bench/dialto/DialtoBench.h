@@ -45,12 +45,12 @@ public:
     std::shared_ptr<SimulatedDialto> Connected() const;
     bool IsPresent(const QString& benchId) const { return roster.IsPresent(benchId); }
 
-    DialtoOperator& Operator();
-    BenchScheduler& Actions();
+    DialtoOperator& Operator() { return *automaticOperator; }
+    BenchScheduler& Actions() { return *actions; }
 
     // Where events go (the stand-in library): the instrument's serial number and the event.
     using EventSink = std::function<void(const QString& serial, int event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
     // Pulls the instrument's cable (on the bench's action thread).
     void PullCable(const QString& benchId);

@@ -3,8 +3,6 @@
 #include "DeviceTypes.h"
 #include "VirtualBus.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
@@ -23,10 +21,9 @@ GantroBench& GantroBench::Instance()
 
 GantroBench::GantroBench()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedGantro>::Family family;
-    family.isMember = [](const VirtualInstrument& instrument) { return instrument.deviceType == DeviceTypes::Gantro; };
+    family.deviceTypes = {DeviceTypes::Gantro};
     family.make = [](const VirtualInstrument& instrument) {
         auto table = std::make_shared<SimulatedGantro>(instrument.id, instrument.serial,
                                                        QString::fromStdString(instrument.path));
@@ -133,11 +130,6 @@ void GantroBench::ClearFaults()
         for (GantroFault fault : AllFaults())
             table->SetFault(fault, false);
     }
-}
-
-void GantroBench::SetEventSink(EventSink newSink)
-{
-    events.Set(std::move(newSink));
 }
 
 void GantroBench::Follow(const BenchRoster<SimulatedGantro>::Change& change, bool report)

@@ -64,7 +64,7 @@ public:
     void ClearFaults();
 
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
     // The names of the fault switches in bench and scenario files.
     static QString FaultName(GantroFault fault) { return GantroFaults().Name(fault); }

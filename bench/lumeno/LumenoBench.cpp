@@ -2,8 +2,6 @@
 
 #include "DeviceTypes.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
@@ -15,10 +13,9 @@ LumenoBench& LumenoBench::Instance()
 
 LumenoBench::LumenoBench()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedLumeno>::Family family;
-    family.isMember = [](const VirtualInstrument& instrument) { return instrument.deviceType == DeviceTypes::Lumeno; };
+    family.deviceTypes = {DeviceTypes::Lumeno};
     family.make = [this](const VirtualInstrument& instrument) {
         auto lumeno = std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
                                                         QString::fromStdString(instrument.path));

@@ -2,8 +2,6 @@
 
 #include "DeviceTypes.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
@@ -15,10 +13,9 @@ RolvoBench& RolvoBench::Instance()
 
 RolvoBench::RolvoBench()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedRolvo>::Family family;
-    family.isMember = [](const VirtualInstrument& instrument) { return instrument.deviceType == DeviceTypes::Rolvo; };
+    family.deviceTypes = {DeviceTypes::Rolvo};
     family.make = [](const VirtualInstrument& instrument) {
         return std::make_shared<SimulatedRolvo>(instrument.id, instrument.serial,
                                                 QString::fromStdString(instrument.path));

@@ -6,8 +6,6 @@
 #include "TavioLog.h"
 #include "VirtualBus.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
@@ -30,14 +28,10 @@ TavioBench::TavioBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("bench actions"))),
       automaticOperator(std::make_unique<AutomaticOperator>(*actions))
 {
-    // Whichever thread comes first, queued signals to these objects must find
-    // an event loop: they live on the application's thread.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        moveToThread(application->thread());
-        automaticOperator->moveToThread(application->thread());
-    }
+    LiveOnApplicationThread(*this);
+    LiveOnApplicationThread(*automaticOperator);
     BenchRoster<SimulatedTavio>::Family family;
-    family.isMember = [](const VirtualInstrument& instrument) { return CanSitOnGantro(instrument.deviceType); };
+    family.deviceTypes = {DeviceTypes::Tavio, DeviceTypes::Vistro};
     family.still = [](const SimulatedTavio& tavio, const VirtualInstrument& instrument) {
         return SameInstrument(tavio.Identity(), TavioIdentity::Of(instrument));
     };
@@ -88,21 +82,6 @@ std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::PresentInstruments() co
             present.push_back(tavio);
     }
     return present;
-}
-
-AutomaticOperator& TavioBench::Operator()
-{
-    return *automaticOperator;
-}
-
-BenchScheduler& TavioBench::Actions()
-{
-    return *actions;
-}
-
-void TavioBench::SetEventSink(EventSink newSink)
-{
-    events.Set(std::move(newSink));
 }
 
 } // namespace Bench

@@ -47,15 +47,15 @@ public:
     std::vector<std::shared_ptr<SimulatedTavio>> PresentInstruments() const;
 
     // The automatic operator (off unless KALVEX_BENCH_OPERATOR=1).
-    AutomaticOperator& Operator();
+    AutomaticOperator& Operator() { return *automaticOperator; }
     // Runs the person's timed actions.
-    BenchScheduler& Actions();
+    BenchScheduler& Actions() { return *actions; }
 
     // Where device events go: the stand-in library sets it. Presence changes
     // arrive as 17 (attached) and 18 (disconnected), the rest come from the
     // instruments.
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
 signals:
     // An instrument came or went, or its state changed (any thread).
