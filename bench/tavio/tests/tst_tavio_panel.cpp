@@ -119,13 +119,15 @@ private slots:
         QVERIFY(panel->minimumSizeHint().width() <= 1280);
         QVERIFY(panel->minimumSizeHint().height() <= 800);
         panel->resize(1280, 800);
-        QTest::qWait(20);
         auto* scroll = Find<QScrollArea>("instruments");
         for (const char* id : {"tavio-e", "mounted"}) {
             auto* row = Find<QWidget>(QString("tavioControls:") + id);
-            scroll->ensureWidgetVisible(row);
-            const QRect shown(row->mapTo(scroll->viewport(), QPoint()), row->size());
-            QVERIFY2(scroll->viewport()->rect().contains(shown.center()), id);
+            const auto reached = [scroll, row] {
+                scroll->ensureWidgetVisible(row);
+                const QRect shown(row->mapTo(scroll->viewport(), QPoint()), row->size());
+                return scroll->viewport()->rect().contains(shown.center());
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(reached(), id, EventTimeoutMs);
         }
         QCOMPARE(panel->findChildren<QCheckBox*>(QRegularExpression("[Oo]perator")).size(), 1);
     }
