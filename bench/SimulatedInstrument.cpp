@@ -37,6 +37,12 @@ bool SimulatedInstrument::SetFaultNamed(const QString& name, bool on)
     return row != nullptr;
 }
 
+void SimulatedInstrument::ClearFaults()
+{
+    for (const FaultSwitch& row : Faults().Rows())
+        SetFaultValue(row.value, false);
+}
+
 bool SimulatedInstrument::FaultNamed(const QString& name) const
 {
     const FaultSwitch* row = Faults().Find(name);

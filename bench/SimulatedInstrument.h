@@ -119,6 +119,8 @@ public:
     // By the switch's name in bench and scenario files; false for none.
     bool SetFaultNamed(const QString& name, bool on);
     bool FaultNamed(const QString& name) const;
+    // Switches every fault off.
+    void ClearFaults();
 
 signals:
     // Any change of its state, on the changing thread.

@@ -127,8 +127,7 @@ void GantroBench::ClearFaults()
         table->SetFaultyTarget({150.0f, 330.0f});
         table->SetFaultyError(SimulatedGantro::FaultyError, 0.0f);
         table->SetFailingCalibration(1);
-        for (GantroFault fault : AllFaults())
-            table->SetFault(fault, false);
+        table->ClearFaults();
     }
 }
 

@@ -48,10 +48,8 @@ std::shared_ptr<SimulatedRolvo> RolvoBench::ReaderAt(const QString& path) const
 
 void RolvoBench::ClearFaults()
 {
-    for (const auto& reader : Readers()) {
-        for (RolvoFault fault : SimulatedRolvo::AllFaults())
-            reader->SetFault(fault, false);
-    }
+    for (const auto& reader : Readers())
+        reader->ClearFaults();
 }
 
 } // namespace Bench
