@@ -1,17 +1,21 @@
 #include "BenchPanel.h"
 
 #include "DeviceTypes.h"
+#include "HandsSwitch.h"
 #include "InstrumentActions.h"
 #include "VirtualBus.h"
 
 #include "BenchLog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -49,6 +53,15 @@ Extensions& TheExtensions()
     return extensions;
 }
 
+// The serial number the instrument itself gives, where its family simulates
+// it (a Tavio makes an instrument number of "TAV-0001"), else the bus's.
+QString SerialOf(const VirtualInstrument& instrument)
+{
+    const auto family = InstrumentActionsFor(instrument.id);
+    const auto simulated = family ? family->Instrument(instrument.id) : nullptr;
+    return simulated ? simulated->SerialText() : instrument.serial;
+}
+
 } // namespace
 
 void BenchPanel::RegisterSection(SectionFactory factory)
@@ -77,6 +90,17 @@ BenchPanel::BenchPanel(QWidget* parent)
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
+    automaticOperator = new QCheckBox(tr("Automatic operator: answer the prompts and handle every instrument"), this);
+    automaticOperator->setObjectName("automaticOperator");
+    automaticOperator->setToolTip(tr("Also switched on by KALVEX_BENCH_OPERATOR=1."));
+    connect(automaticOperator, &QCheckBox::clicked, this, [](bool on) {
+        for (const auto& family : RegisteredInstrumentActions())
+            family->SetAutomaticOperator(on);
+    });
+    connect(&AllHands::Instance(), &AllHands::EnabledChanged, this,
+            [this] { automaticOperator->setChecked(AllHands::Instance().Enabled()); }, Qt::QueuedConnection);
+    automaticOperator->setChecked(AllHands::Instance().Enabled());
+    layout->addWidget(automaticOperator);
     errorLabel = new QLabel(this);
     errorLabel->setObjectName("configurationError");
     errorLabel->setWordWrap(true);
@@ -84,9 +108,16 @@ BenchPanel::BenchPanel(QWidget* parent)
     layout->addWidget(errorLabel);
     sectionsLayout = new QVBoxLayout;
     layout->addLayout(sectionsLayout);
-    rowsLayout = new QVBoxLayout;
-    layout->addLayout(rowsLayout);
-    layout->addStretch(1);
+    auto* content = new QWidget;
+    rowsLayout = new QVBoxLayout(content);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->addStretch(1);
+    scroll = new QScrollArea(this);
+    scroll->setObjectName("instruments");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
 
     // Queued even on the GUI thread: a click must not delete its own button.
     connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, &BenchPanel::Refresh,
@@ -131,7 +162,7 @@ void BenchPanel::Refresh()
 
     // Refresh always runs queued, never inside a handler of these rows.
     delete rows;
-    rows = new QWidget(this);
+    rows = new QWidget(scroll->widget());
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
     const std::vector<VirtualInstrument> instruments = bus.Instruments();
@@ -143,8 +174,9 @@ void BenchPanel::Refresh()
         const QString id = instrument.id;
         auto* name = new QLabel(tr("%1 %2 (%3)", "type, serial number, bench name")
                                     .arg(DeviceTypeName(unsigned(instrument.deviceType)),
-                                         instrument.serial, id),
+                                         SerialOf(instrument), id),
                                 rows);
+        name->setObjectName("name:" + id);
         QString state;
         if (instrument.present)
             state = tr("connected");
@@ -168,13 +200,13 @@ void BenchPanel::Refresh()
         grid->addWidget(stateLabel, row, 1);
         grid->addWidget(plug, row, 2);
 
-        if (instrument.deviceType == DeviceTypes::Tavio || instrument.deviceType == DeviceTypes::Vistro) {
+        if (CanSitOnGantro(instrument.deviceType)) {
             auto* table = new QComboBox(rows);
             table->setObjectName("table:" + id);
             table->addItem(tr("on the computer"), QString());
             for (const VirtualInstrument& gantro : instruments) {
                 if (gantro.deviceType == DeviceTypes::Gantro)
-                    table->addItem(tr("on Gantro %1").arg(gantro.serial), gantro.id);
+                    table->addItem(tr("on Gantro %1").arg(SerialOf(gantro)), gantro.id);
             }
             table->setCurrentIndex(std::max(0, table->findData(instrument.table)));
             connect(table, QOverload<int>::of(&QComboBox::activated), this, [this, id, table](int index) {
@@ -195,7 +227,17 @@ void BenchPanel::Refresh()
                 grid->addWidget(widget, row++, 0, 1, -1);
         }
     }
-    rowsLayout->addWidget(rows);
+    rowsLayout->insertWidget(0, rows);
+}
+
+QSize BenchPanel::sizeHint() const
+{
+    // As wide as the rows want, as high as the screen allows: the rows scroll.
+    QSize wanted = QWidget::sizeHint();
+    wanted.setWidth(std::max(wanted.width(), scroll->widget()->sizeHint().width() + 40));
+    wanted.setHeight(std::max(wanted.height(), scroll->widget()->sizeHint().height() + 160));
+    const QScreen* where = screen();
+    return where ? wanted.boundedTo(where->availableSize()) : wanted;
 }
 
 void ShowPanelOnce()

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Kalvex {
@@ -13,8 +15,11 @@ namespace Bench {
 struct VirtualInstrument;
 
 // The operator's window of the virtual bench: plugs and unplugs each virtual
-// instrument and mounts a Tavio on a Gantro or takes it off. Every action
-// goes through VirtualBus, so tests reach the same actions through its API.
+// instrument and mounts a Tavio on a Gantro or takes it off, switches every
+// family's automatic operator at once, and shows under each instrument the
+// controls its family registered. Every action goes through VirtualBus or
+// the simulated instruments, so tests reach the same through their API. The
+// instruments scroll, so that a full bench fits a small screen.
 class BenchPanel : public QWidget
 {
     Q_OBJECT
@@ -35,8 +40,12 @@ public:
 public slots:
     void Refresh();
 
+    QSize sizeHint() const override;
+
 private:
     QLabel* errorLabel;
+    QCheckBox* automaticOperator;
+    QScrollArea* scroll;
     QVBoxLayout* sectionsLayout;
     int sectionsShown = 0;
     QVBoxLayout* rowsLayout;

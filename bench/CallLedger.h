@@ -95,5 +95,24 @@ private:
     quint64 nextId = 1;
 };
 
+// The body of a stand-in library's C entry point: the program's call,
+// counted for its length, answered by the stand-in's member.
+//   DIALTO_API int DIALTO_CALL DialtoGetDialPosition(void)
+//   {
+//       return StandInCall("Dialto", &DialtoStandIn::GetDialPosition);
+//   }
+template <typename StandIn, typename Result, typename... Params, typename... Args>
+Result StandInCall(const char* library, CallLedger::Call::Kind kind, Result (StandIn::*answer)(Params...), Args... args)
+{
+    const CallLedger::Call call(library, kind);
+    return (StandIn::Instance().*answer)(args...);
+}
+
+template <typename StandIn, typename Result, typename... Params, typename... Args>
+Result StandInCall(const char* library, Result (StandIn::*answer)(Params...), Args... args)
+{
+    return StandInCall(library, CallLedger::Call::Using, answer, args...);
+}
+
 } // namespace Bench
 } // namespace Kalvex

@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace Kalvex {
 namespace Bench {
 
@@ -11,11 +13,17 @@ HandsSwitch::HandsSwitch(bool enabledAtStart)
     : enabled(enabledAtStart), retries(Wanted("KALVEX_BENCH_OPERATOR_RETRIES"))
 {
     RegisterHands(this);
+    AllHands& all = AllHands::Instance();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.hands.push_back(this);
 }
 
 HandsSwitch::~HandsSwitch()
 {
     UnregisterHands(this);
+    AllHands& all = AllHands::Instance();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.hands.erase(std::remove(all.hands.begin(), all.hands.end(), this), all.hands.end());
 }
 
 bool HandsSwitch::Wanted(const char* variable)
@@ -35,6 +43,7 @@ void HandsSwitch::SetEnabled(bool on)
     }
     HandsChanged();
     OnEnabledChanged(on);
+    emit AllHands::Instance().EnabledChanged();
 }
 
 bool HandsSwitch::Enabled() const
@@ -107,6 +116,18 @@ bool HandsSwitch::EndAction()
 
 void HandsSwitch::OnEnabledChanged(bool)
 {
+}
+
+AllHands& AllHands::Instance()
+{
+    static AllHands* all = new AllHands; // outlives the hands of every module
+    return *all;
+}
+
+bool AllHands::Enabled() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return !hands.empty() && std::all_of(hands.begin(), hands.end(), [](const HandsSwitch* h) { return h->Enabled(); });
 }
 
 } // namespace Bench

@@ -3,7 +3,11 @@
 #include "OperatorHands.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QWaitCondition>
+
+#include <mutex>
+#include <vector>
 
 namespace Kalvex {
 namespace Bench {
@@ -54,6 +58,29 @@ private:
     bool retries = false;
     qint64 reactionMs = DefaultReactionMs;
     int busy = 0;
+};
+
+// Every family's hands together, for the bench panel's one switch of the
+// automatic operator.
+class AllHands : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AllHands& Instance();
+    // Whether every family's hands there are are switched on.
+    bool Enabled() const;
+
+signals:
+    // Some family's hands were switched on or off (any thread).
+    void EnabledChanged();
+
+private:
+    friend class HandsSwitch;
+    AllHands() = default;
+
+    mutable std::mutex mutex; //!< Guards hands.
+    std::vector<const HandsSwitch*> hands;
 };
 
 } // namespace Bench

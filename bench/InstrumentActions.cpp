@@ -16,6 +16,11 @@ namespace Bench {
 
 InstrumentActions::~InstrumentActions() = default;
 
+std::shared_ptr<SimulatedInstrument> InstrumentActions::Instrument(const QString&) const
+{
+    return nullptr;
+}
+
 namespace {
 
 std::mutex registryMutex;

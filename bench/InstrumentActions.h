@@ -1,8 +1,12 @@
 #pragma once
 
+#include "HandsSwitch.h"
+#include "SimulatedInstrument.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +33,8 @@ public:
 
     // Whether the instrument with this bench id is one of this family's.
     virtual bool Knows(const QString& benchId) const = 0;
+    // Its simulation, where the family is built on SimulatedInstrument; null otherwise.
+    virtual std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const;
     // The names of the family's fault switches, as bench and scenario files give them.
     virtual QStringList FaultNames() const = 0;
     // False for an unknown instrument or fault.
@@ -40,6 +46,60 @@ public:
 };
 
 void RegisterInstrumentActions(std::shared_ptr<InstrumentActions> actions);
+
+// A family's actions: its instruments found by bench id, the fault
+// switches by name from the family's table, the switch of its automatic
+// operator, and its own verbs.
+template <typename Simulated>
+class FamilyActions : public InstrumentActions
+{
+public:
+    using Pointer = std::shared_ptr<Simulated>;
+    using Find = std::function<Pointer(const QString& benchId)>;
+    // The hands are asked for only when switched, so that registering the
+    // actions sets up nothing of the bench.
+    using Hands = std::function<HandsSwitch&()>;
+    // One of the family's verbs; false for one it does not know.
+    using Act = std::function<bool(const Pointer& instrument, const OperatorAction& action)>;
+
+    FamilyActions(const FaultSwitches& faults, Find find, Hands hands, Act act)
+        : faults(faults), find(std::move(find)), hands(std::move(hands)), act(std::move(act))
+    {
+    }
+
+    bool Knows(const QString& benchId) const override { return find(benchId) != nullptr; }
+    std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const override { return find(benchId); }
+    QStringList FaultNames() const override { return faults.Names(); }
+    bool SetFault(const QString& benchId, const QString& fault, bool on) override
+    {
+        const Pointer instrument = find(benchId);
+        return instrument && instrument->SetFaultNamed(fault, on);
+    }
+    bool Perform(const QString& benchId, const OperatorAction& action) override
+    {
+        const Pointer instrument = find(benchId);
+        return instrument && act(instrument, action);
+    }
+    void SetAutomaticOperator(bool enabled) override { hands().SetEnabled(enabled); }
+
+private:
+    const FaultSwitches& faults;
+    const Find find;
+    const Hands hands;
+    const Act act;
+};
+
+// Registers a family's actions, from a static initialiser:
+//   const bool registered = RegisterFamilyActions<SimulatedRolvo>(RolvoFaults(), find, hands, act);
+template <typename Simulated>
+bool RegisterFamilyActions(const FaultSwitches& faults, typename FamilyActions<Simulated>::Find find,
+                           typename FamilyActions<Simulated>::Hands hands, typename FamilyActions<Simulated>::Act act)
+{
+    RegisterInstrumentActions(std::make_shared<FamilyActions<Simulated>>(faults, std::move(find), std::move(hands),
+                                                                         std::move(act)));
+    return true;
+}
+
 std::vector<std::shared_ptr<InstrumentActions>> RegisteredInstrumentActions();
 // The family that simulates this instrument; null for none.
 std::shared_ptr<InstrumentActions> InstrumentActionsFor(const QString& benchId);

@@ -34,11 +34,6 @@ std::map<int, VirtualBus::BehaviourFactory>& BehaviourFactories()
 }
 std::mutex behaviourFactoriesMutex; //!< Guards BehaviourFactories().
 
-bool IsSpectro(int type)
-{
-    return type == DeviceTypes::Tavio || type == DeviceTypes::Vistro;
-}
-
 auto ById(const QString& id)
 {
     return [id](const VirtualInstrument& instrument) { return instrument.id == id; };
@@ -118,23 +113,39 @@ QString OccupantName(const VirtualInstrument& other)
                               : "\"" + other.id + "\"";
 }
 
+// The rules of a spectrophotometer on a table, written once: table is the
+// instrument named gantroId (null for none), occupant another instrument
+// already on it (null for none).
+QString MountRule(const VirtualInstrument& spectro, const QString& gantroId, const VirtualInstrument* table,
+                  const VirtualInstrument* occupant)
+{
+    if (!CanSitOnGantro(spectro.deviceType))
+        return QStringLiteral("only a Tavio or a Vistro can be mounted on a Gantro");
+    if (!table)
+        return QStringLiteral("there is no instrument \"%1\"").arg(gantroId);
+    if (table->deviceType != DeviceTypes::Gantro)
+        return QStringLiteral("\"%1\" is not a Gantro").arg(gantroId);
+    if (occupant)
+        return QStringLiteral("Gantro \"%1\" already carries %2").arg(gantroId, OccupantName(*occupant));
+    return QString();
+}
+
 } // namespace
+
+bool CanSitOnGantro(int deviceType)
+{
+    return deviceType == DeviceTypes::Tavio || deviceType == DeviceTypes::Vistro;
+}
 
 QString MountProblem(const std::vector<VirtualInstrument>& instruments,
                      const VirtualInstrument& spectro, const QString& gantroId)
 {
-    if (!IsSpectro(spectro.deviceType))
-        return QStringLiteral("only a Tavio or a Vistro can be mounted on a Gantro");
     const auto table = std::find_if(instruments.begin(), instruments.end(), ById(gantroId));
-    if (table == instruments.end())
-        return QStringLiteral("there is no instrument \"%1\"").arg(gantroId);
-    if (table->deviceType != DeviceTypes::Gantro)
-        return QStringLiteral("\"%1\" is not a Gantro").arg(gantroId);
-    for (const VirtualInstrument& other : instruments) {
-        if (other.table == gantroId && &other != &spectro)
-            return QStringLiteral("Gantro \"%1\" already carries %2").arg(gantroId, OccupantName(other));
-    }
-    return QString();
+    const auto occupant = std::find_if(instruments.begin(), instruments.end(), [&](const VirtualInstrument& other) {
+        return other.table == gantroId && &other != &spectro;
+    });
+    return MountRule(spectro, gantroId, table == instruments.end() ? nullptr : &*table,
+                     occupant == instruments.end() ? nullptr : &*occupant);
 }
 
 QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std::size_t* index,
@@ -156,18 +167,17 @@ QString FirstMountProblem(const std::vector<VirtualInstrument>& instruments, std
         if (index)
             *index = i;
         auto counted = [&](std::size_t other) { return !counts || counts(i, other); };
-        if (!IsSpectro(spectro.deviceType))
-            return QStringLiteral("only a Tavio or a Vistro can be mounted on a Gantro");
         const auto table = byId.find(spectro.table);
-        if (table == byId.end() || !counted(table->second))
-            return QStringLiteral("there is no instrument \"%1\"").arg(spectro.table);
-        if (instruments[table->second].deviceType != DeviceTypes::Gantro)
-            return QStringLiteral("\"%1\" is not a Gantro").arg(spectro.table);
+        const VirtualInstrument* carrier =
+            table == byId.end() || !counted(table->second) ? nullptr : &instruments[table->second];
+        const VirtualInstrument* occupant = nullptr;
         for (std::size_t other : occupants[spectro.table]) {
-            if (other != i && counted(other))
-                return QStringLiteral("Gantro \"%1\" already carries %2")
-                    .arg(spectro.table, OccupantName(instruments[other]));
+            if (other != i && counted(other) && !occupant)
+                occupant = &instruments[other];
         }
+        const QString problem = MountRule(spectro, spectro.table, carrier, occupant);
+        if (!problem.isEmpty())
+            return problem;
     }
     return QString();
 }

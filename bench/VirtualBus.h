@@ -151,6 +151,9 @@ private:
     QString configurationError;
 };
 
+// Whether an instrument of this type can sit on a Gantro (a Tavio or a Vistro).
+bool CanSitOnGantro(int deviceType);
+
 // Checks that spectro may sit on the instrument gantroId; empty if it may.
 QString MountProblem(const std::vector<VirtualInstrument>& instruments,
                      const VirtualInstrument& spectro, const QString& gantroId);

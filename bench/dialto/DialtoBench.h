@@ -14,13 +14,13 @@
 // Plugging and unplugging stay the bus's business; this follows them and
 // reports them as the library's attached and disconnected events.
 
+#include "BenchRoster.h"
 #include "SimulatedDialto.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,18 +39,18 @@ public:
     static DialtoBench& Instance();
     ~DialtoBench() override;
 
-    std::shared_ptr<SimulatedDialto> Instrument(const QString& benchId) const;
-    std::vector<std::shared_ptr<SimulatedDialto>> Instruments() const;
+    std::shared_ptr<SimulatedDialto> Instrument(const QString& benchId) const { return roster.Find(benchId); }
+    std::vector<std::shared_ptr<SimulatedDialto>> Instruments() const { return roster.All(); }
     // The instrument the library drives: the first Dialto present on the bus.
     std::shared_ptr<SimulatedDialto> Connected() const;
-    bool IsPresent(const QString& benchId) const;
+    bool IsPresent(const QString& benchId) const { return roster.IsPresent(benchId); }
 
-    DialtoHands& Operator();
-    BenchScheduler& Actions();
+    DialtoHands& Operator() { return *automaticOperator; }
+    BenchScheduler& Actions() { return *actions; }
 
     // Where events go (the stand-in library): the instrument's serial number and the event.
     using EventSink = std::function<void(const QString& serial, int event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
     // Pulls the instrument's cable (on the bench's action thread).
     void PullCable(const QString& benchId);
@@ -64,19 +64,11 @@ signals:
 
 private:
     DialtoBench();
-    void Sync(bool report);
-    void Emit(const QString& serial, int event);
 
     std::unique_ptr<BenchScheduler> actions;
     std::unique_ptr<DialtoHands> automaticOperator;
-    QMetaObject::Connection busConnection;
-
-    std::mutex syncMutex; //!< Serialises Sync.
-    mutable std::mutex mutex; //!< Guards instruments, order, present and sink.
-    std::map<QString, std::shared_ptr<SimulatedDialto>> instruments;
-    std::vector<QString> order;
-    std::map<QString, int> present; // its enumeration on the bus; 0 while absent
-    EventSink sink;
+    EventRelay<const QString&, int> events;
+    BenchRoster<SimulatedDialto> roster;
 };
 
 } // namespace Bench

@@ -5,69 +5,58 @@
 #include "DialtoStandIn.h"
 
 using Kalvex::Bench::CallLedger;
+using Kalvex::Bench::StandInCall;
 using Kalvex::Bench::DialtoStandIn;
 
 extern "C" {
 
 DIALTO_API int DIALTO_CALL DialtoCalibrate(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().Calibrate();
+    return StandInCall("Dialto", &DialtoStandIn::Calibrate);
 }
 DIALTO_API int DIALTO_CALL DialtoGetSampleCount(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetSampleCount();
+    return StandInCall("Dialto", &DialtoStandIn::GetSampleCount);
 }
 DIALTO_API const char* DIALTO_CALL DialtoGetOption(const char* key)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetOption(key);
+    return StandInCall("Dialto", &DialtoStandIn::GetOption, key);
 }
 DIALTO_API int DIALTO_CALL DialtoGetDialPosition(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetDialPosition();
+    return StandInCall("Dialto", &DialtoStandIn::GetDialPosition);
 }
 DIALTO_API int DIALTO_CALL DialtoGetResult(float* values, int sample)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetResult(values, sample);
+    return StandInCall("Dialto", &DialtoStandIn::GetResult, values, sample);
 }
 DIALTO_API int DIALTO_CALL DialtoGetConnectionStatus(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetConnectionStatus();
+    return StandInCall("Dialto", &DialtoStandIn::GetConnectionStatus);
 }
 DIALTO_API int DIALTO_CALL DialtoGetButtonState(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().GetButtonState();
+    return StandInCall("Dialto", &DialtoStandIn::GetButtonState);
 }
 DIALTO_API int DIALTO_CALL DialtoSetOption(const char* key, const char* value)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().SetOption(key, value);
+    return StandInCall("Dialto", &DialtoStandIn::SetOption, key, value);
 }
 DIALTO_API int DIALTO_CALL DialtoTriggerMeasurement(void)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().TriggerMeasurement();
+    return StandInCall("Dialto", &DialtoStandIn::TriggerMeasurement);
 }
 DIALTO_API int DIALTO_CALL DialtoRegisterEventHandler(DialtoEventHandler handler, void* context)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().RegisterEventHandler(handler, context);
+    return StandInCall("Dialto", &DialtoStandIn::RegisterEventHandler, handler, context);
 }
 DIALTO_API int DIALTO_CALL DialtoReleaseEventHandler(int reserved)
 {
-    const CallLedger::Call call("Dialto", CallLedger::Call::LettingGo);
-    return DialtoStandIn::Instance().ReleaseEventHandler(reserved);
+    return StandInCall("Dialto", CallLedger::Call::LettingGo, &DialtoStandIn::ReleaseEventHandler, reserved);
 }
 DIALTO_API int DIALTO_CALL DialtoPrivate(int operation, void* block)
 {
-    const CallLedger::Call call("Dialto");
-    return DialtoStandIn::Instance().Private(operation, block);
+    return StandInCall("Dialto", &DialtoStandIn::Private, operation, block);
 }
 
 } // extern "C"

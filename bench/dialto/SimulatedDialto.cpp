@@ -35,44 +35,30 @@ bool IsReflectance(const QString& mode)
 
 } // namespace
 
+const FaultTable<DialtoFault>& DialtoFaults()
+{
+    static const FaultTable<DialtoFault> table{
+        {DialtoFault::NoisySensor, "noisy sensor", "Raw readings and spot measurements scatter."},
+        {DialtoFault::LedOutOfRange, "LED data out of range",
+         "The measured LED temperature and the duty cycle lie beyond their ranges."},
+        {DialtoFault::OtherChip, "another chip",
+         "Another chip answers the raw service calls than the one the instrument reports.", "another chip answers"},
+        {DialtoFault::ShortScan, "short scan", "A counted scan delivers one sample too few."},
+        {DialtoFault::StuckButton, "stuck button", "The button reports held down and sends no events."},
+        {DialtoFault::WrongDial, "wrong dial position", "The dial reports the position after the real one."},
+        {DialtoFault::Disconnect, "disconnect during the next step",
+         "The cable comes out at the next wait, calibration or measurement."},
+    };
+    return table;
+}
+
 SimulatedDialto::SimulatedDialto(const QString& benchId, const QString& serialNumber, bool isWhite, EventSink eventSink)
-    : id(benchId), serial(serialNumber), white(isWhite), sink(std::move(eventSink)),
+    : SimulatedInstrument(benchId, serialNumber), white(isWhite), sink(std::move(eventSink)),
       random(uint32_t(qHash(serialNumber)))
 {
 }
 
 SimulatedDialto::~SimulatedDialto() = default;
-
-std::vector<DialtoFault> SimulatedDialto::AllFaults()
-{
-    return {DialtoFault::NoisySensor, DialtoFault::LedOutOfRange, DialtoFault::OtherChip, DialtoFault::ShortScan,
-            DialtoFault::StuckButton, DialtoFault::WrongDial,     DialtoFault::Disconnect};
-}
-
-QString SimulatedDialto::FaultName(DialtoFault fault)
-{
-    switch (fault) {
-    case DialtoFault::NoisySensor: return "noisy sensor";
-    case DialtoFault::LedOutOfRange: return "LED data out of range";
-    case DialtoFault::OtherChip: return "another chip";
-    case DialtoFault::ShortScan: return "short scan";
-    case DialtoFault::StuckButton: return "stuck button";
-    case DialtoFault::WrongDial: return "wrong dial position";
-    case DialtoFault::Disconnect: return "disconnect during the next step";
-    }
-    return QString();
-}
-
-bool SimulatedDialto::FaultFromName(const QString& name, DialtoFault* fault)
-{
-    for (DialtoFault candidate : AllFaults()) {
-        if (FaultName(candidate) == name) {
-            *fault = candidate;
-            return true;
-        }
-    }
-    return false;
-}
 
 QString SimulatedDialto::PositionName(DialPosition position)
 {
@@ -96,7 +82,7 @@ bool SimulatedDialto::PositionFromName(const QString& name, DialPosition* positi
     return false;
 }
 
-QString SimulatedDialto::Describe() const
+QString SimulatedDialto::StateText() const
 {
     QMutexLocker lock(&mutex);
     const char* places[] = {"in the hand", "on the white tile", "on the screen"};

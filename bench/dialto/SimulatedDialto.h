@@ -2,6 +2,7 @@
 
 #include "DialtoSdk.h"
 #include "ScreenProbe.h"
+#include "SimulatedInstrument.h"
 
 #include <QMutex>
 #include <QObject>
@@ -25,23 +26,17 @@ enum class DialtoPlacement { InHand, WhiteTile, Screen };
 // The dial's positions, as the program numbers them.
 enum class DialPosition { Substrate = 0, Calibration = 1, Projector = 2, Ambient = 3 };
 
-// Faults the bench can give a Dialto; each stays until switched off, except
-// Disconnect, which pulls the cable once at the next step.
-enum class DialtoFault {
-    NoisySensor,     // raw readings and spot measurements scatter
-    LedOutOfRange,   // LED temperature and duty cycle beyond their ranges
-    OtherChip,       // another chip answers the raw service calls
-    ShortScan,       // a counted scan delivers one sample too few
-    StuckButton,     // the button reports held down and sends no events
-    WrongDial,       // the dial reports the position after the real one
-    Disconnect,      // the cable comes out at the next wait or measurement
-};
+// Faults the bench can give a Dialto (DialtoFaults() tells each); each stays
+// until switched off, except Disconnect, which pulls the cable once at the
+// next step.
+enum class DialtoFault { NoisySensor, LedOutOfRange, OtherChip, ShortScan, StuckButton, WrongDial, Disconnect };
+const FaultTable<DialtoFault>& DialtoFaults();
 
 // One simulated Dialto, white or black edition: its dial and button as the
 // person operates them, its LED data, chip and sensor, and the answers it
 // gives the stand-in library. Thread-safe; events go to the sink given at
 // construction (any thread).
-class SimulatedDialto : public QObject
+class SimulatedDialto : public SimulatedInstrument
 {
     Q_OBJECT
 
@@ -59,14 +54,14 @@ public:
     SimulatedDialto(const QString& benchId, const QString& serial, bool white, EventSink sink);
     ~SimulatedDialto() override;
 
-    QString Id() const { return id; }
     QString Serial() const { return serial; }
     bool IsWhite() const { return white; }
-    QString Describe() const;
+    QString StateText() const override;
 
-    static std::vector<DialtoFault> AllFaults();
-    static QString FaultName(DialtoFault fault);
-    static bool FaultFromName(const QString& name, DialtoFault* fault);
+    static std::vector<DialtoFault> AllFaults() { return DialtoFaults().All(); }
+    static QString FaultName(DialtoFault fault) { return DialtoFaults().Name(fault); }
+    static bool FaultFromName(const QString& name, DialtoFault* fault) { return DialtoFaults().FromName(name, fault); }
+    const FaultSwitches& Faults() const override { return DialtoFaults(); }
     static QString PositionName(DialPosition position); // "down", "calibration", "projector", "ambient"
     static bool PositionFromName(const QString& name, DialPosition* position);
 
@@ -105,15 +100,14 @@ public:
                 int* samples, QString* error);
     int RawScans(bool lit, int32_t ticks, int asked, int32_t* delivered, int32_t** buffers, QString* error);
 
-signals:
-    void Changed();
+protected:
+    void SetFaultValue(int value, bool on) override { SetFault(DialtoFault(value), on); }
+    bool FaultValue(int value) const override { return HasFault(DialtoFault(value)); }
 
 private:
     void Emit(int event);
     double Noise(double sigma); // under the lock
 
-    const QString id;
-    const QString serial;
     const bool white;
     EventSink sink;
 

@@ -9,53 +9,19 @@ namespace Bench {
 
 namespace {
 
-class GantroActions : public InstrumentActions
+bool Act(const std::shared_ptr<SimulatedGantro>& table, const OperatorAction& action)
 {
-public:
-    bool Knows(const QString& benchId) const override
-    {
-        return GantroBench::Instance().Table(benchId) != nullptr;
-    }
-
-    QStringList FaultNames() const override
-    {
-        QStringList names;
-        for (GantroFault fault : GantroBench::AllFaults())
-            names << GantroBench::FaultName(fault);
-        return names;
-    }
-
-    bool SetFault(const QString& benchId, const QString& name, bool on) override
-    {
-        const auto table = GantroBench::Instance().Table(benchId);
-        for (GantroFault fault : GantroBench::AllFaults()) {
-            if (table && GantroBench::FaultName(fault) == name) {
-                table->SetFault(fault, on);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool Perform(const QString& benchId, const OperatorAction& action) override
-    {
-        if (!Knows(benchId))
-            return false;
-        if (action.verb == "powerOff")
-            return GantroBench::Instance().SetPower(benchId, false);
-        if (action.verb == "powerOn")
-            return GantroBench::Instance().SetPower(benchId, true);
-        return false;
-    }
-
-    void SetAutomaticOperator(bool enabled) override
-    {
-        GantroHands::Instance().SetEnabled(enabled);
-    }
-};
+    if (action.verb == "powerOff")
+        return GantroBench::Instance().SetPower(table->Id(), false);
+    if (action.verb == "powerOn")
+        return GantroBench::Instance().SetPower(table->Id(), true);
+    return false;
+}
 
 const bool registered = [] {
-    RegisterInstrumentActions(std::make_shared<GantroActions>());
+    RegisterFamilyActions<SimulatedGantro>(
+        GantroFaults(), [](const QString& id) { return GantroBench::Instance().Table(id); },
+        []() -> HandsSwitch& { return GantroHands::Instance(); }, Act);
     // The hands exist from the start, so that the responder knows them.
     GantroHands::Instance();
     return true;

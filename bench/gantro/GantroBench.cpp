@@ -3,8 +3,6 @@
 #include "DeviceTypes.h"
 #include "VirtualBus.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
@@ -23,32 +21,26 @@ GantroBench& GantroBench::Instance()
 
 GantroBench::GantroBench()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
-    busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(true); },
-                            Qt::DirectConnection);
-    Sync(false);
-}
-
-GantroBench::~GantroBench()
-{
-    disconnect(busConnection);
-}
-
-std::shared_ptr<SimulatedGantro> GantroBench::Table(const QString& benchId) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = tables.find(benchId);
-    return found == tables.end() ? nullptr : found->second;
-}
-
-std::vector<std::shared_ptr<SimulatedGantro>> GantroBench::Tables() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    std::vector<std::shared_ptr<SimulatedGantro>> all;
-    for (const QString& id : order)
-        all.push_back(tables.at(id));
-    return all;
+    LiveOnApplicationThread(*this);
+    BenchRoster<SimulatedGantro>::Family family;
+    family.deviceTypes = {DeviceTypes::Gantro};
+    family.make = [](const VirtualInstrument& instrument) {
+        auto table = std::make_shared<SimulatedGantro>(instrument.id, instrument.serial,
+                                                       QString::fromStdString(instrument.path));
+        if (!instrument.present)
+            table->Unplug();
+        return table;
+    };
+    family.drop = [this](const std::shared_ptr<SimulatedGantro>&, const QString& id, bool, bool) {
+        std::lock_guard<std::mutex> lock(mutex);
+        mounted.erase(id);
+    };
+    family.follow = [this](const BenchRoster<SimulatedGantro>::Change& change, bool report) { Follow(change, report); };
+    family.after = [this](bool, bool report) {
+        if (report)
+            emit Changed();
+    };
+    roster.Follow(std::move(family));
 }
 
 QString GantroBench::MountedTavio(const QString& tableId) const
@@ -61,12 +53,12 @@ QString GantroBench::MountedTavio(const QString& tableId) const
 std::shared_ptr<SimulatedGantro> GantroBench::TableBeside(const QString& tavioId) const
 {
     std::shared_ptr<SimulatedGantro> first;
+    const auto tables = Tables();
     std::lock_guard<std::mutex> lock(mutex);
-    for (const QString& id : order) {
-        const auto table = tables.at(id);
+    for (const auto& table : tables) {
         if (!table->IsPresent())
             continue;
-        const auto carried = lastCarried.find(id);
+        const auto carried = lastCarried.find(table->Id());
         if (carried != lastCarried.end() && carried->second == tavioId)
             return table;
         if (!first)
@@ -77,15 +69,10 @@ std::shared_ptr<SimulatedGantro> GantroBench::TableBeside(const QString& tavioId
 
 QString GantroBench::TavioToMount(const QString& tableId) const
 {
-    if (!MountedTavio(tableId).isEmpty())
-        return QString();
     const std::vector<VirtualInstrument> all = VirtualBus::Instance().Instruments();
-    const auto free = [&](const QString& id) {
-        for (const VirtualInstrument& instrument : all) {
-            if (instrument.id == id)
-                return instrument.table.isEmpty();
-        }
-        return false;
+    // One lying free that the bus's mount rules let onto this table.
+    const auto mayMount = [&](const VirtualInstrument& instrument) {
+        return instrument.table.isEmpty() && MountProblem(all, instrument, tableId).isEmpty();
     };
     QString last;
     {
@@ -94,11 +81,12 @@ QString GantroBench::TavioToMount(const QString& tableId) const
         if (found != lastCarried.end())
             last = found->second;
     }
-    if (!last.isEmpty() && free(last))
-        return last;
     for (const VirtualInstrument& instrument : all) {
-        if ((instrument.deviceType == DeviceTypes::Tavio || instrument.deviceType == DeviceTypes::Vistro)
-            && instrument.table.isEmpty())
+        if (instrument.id == last && mayMount(instrument))
+            return last;
+    }
+    for (const VirtualInstrument& instrument : all) {
+        if (mayMount(instrument))
             return instrument.id;
     }
     return QString();
@@ -127,32 +115,9 @@ bool GantroBench::SetPower(const QString& tableId, bool on)
     const bool was = table->IsPowered();
     table->SetPowered(on);
     if (was != on && table->IsPresent())
-        Emit(tableId, on ? TableAttached : TableDisconnected);
+        events.Emit(tableId, on ? TableAttached : TableDisconnected);
     emit Changed();
     return true;
-}
-
-const std::vector<GantroFault>& GantroBench::AllFaults()
-{
-    static const std::vector<GantroFault> all{GantroFault::ObjectOnTable, GantroFault::TavioMisaligned,
-                                              GantroFault::DirtyWhiteTile, GantroFault::PositionError,
-                                              GantroFault::CalibrationFails, GantroFault::PositionUnread,
-                                              GantroFault::DarkWhiteReference};
-    return all;
-}
-
-QString GantroBench::FaultName(GantroFault fault)
-{
-    switch (fault) {
-    case GantroFault::ObjectOnTable: return QStringLiteral("object on the table");
-    case GantroFault::TavioMisaligned: return QStringLiteral("Tavio not mounted properly");
-    case GantroFault::DirtyWhiteTile: return QStringLiteral("dirty white tile");
-    case GantroFault::PositionError: return QStringLiteral("position error");
-    case GantroFault::CalibrationFails: return QStringLiteral("calibration fails");
-    case GantroFault::PositionUnread: return QStringLiteral("position not read back");
-    case GantroFault::DarkWhiteReference: return QStringLiteral("white reference too dark");
-    }
-    return QString();
 }
 
 void GantroBench::ClearFaults()
@@ -162,108 +127,50 @@ void GantroBench::ClearFaults()
         table->SetFaultyTarget({150.0f, 330.0f});
         table->SetFaultyError(SimulatedGantro::FaultyError, 0.0f);
         table->SetFailingCalibration(1);
-        for (GantroFault fault : AllFaults())
-            table->SetFault(fault, false);
+        table->ClearFaults();
     }
 }
 
-void GantroBench::SetEventSink(EventSink newSink)
+void GantroBench::Follow(const BenchRoster<SimulatedGantro>::Change& change, bool report)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    sink = std::move(newSink);
-}
-
-void GantroBench::Emit(const QString& benchId, uint32_t event)
-{
-    EventSink target;
+    const QString id = change.now.id;
+    QString tavio; // the present Tavio on it now
+    for (const VirtualInstrument& other : *change.bus) {
+        if (other.table == id && other.present)
+            tavio = other.id;
+    }
+    QString before;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        target = sink;
+        before = mounted.count(id) ? mounted.at(id) : QString();
+        if (!before.isEmpty() && before != tavio)
+            lastCarried[id] = before;
+        if (tavio.isEmpty())
+            mounted.erase(id);
+        else
+            mounted[id] = tavio;
     }
-    if (target)
-        target(benchId, event);
-}
-
-void GantroBench::Sync(bool report)
-{
-    std::lock_guard<std::mutex> serial(syncMutex);
-    const std::vector<VirtualInstrument> all = VirtualBus::Instance().Instruments();
-    struct Seen
-    {
-        std::shared_ptr<SimulatedGantro> table;
-        VirtualInstrument instrument;
-        QString tavio; // the present Tavio on it now
-        QString before;
-    };
-    std::vector<Seen> seen;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::map<QString, std::shared_ptr<SimulatedGantro>> kept;
-        std::vector<QString> keptOrder;
-        std::map<QString, QString> nowMounted;
-        for (const VirtualInstrument& instrument : all) {
-            if (instrument.deviceType != DeviceTypes::Gantro)
-                continue;
-            const auto found = tables.find(instrument.id);
-            auto table = found != tables.end() && found->second->Id() == instrument.id ? found->second : nullptr;
-            if (!table) {
-                table = std::make_shared<SimulatedGantro>(instrument.id, instrument.serial,
-                                                          QString::fromStdString(instrument.path));
-                if (!instrument.present)
-                    table->Unplug();
-            }
-            QString tavio;
-            for (const VirtualInstrument& other : all) {
-                if (other.table == instrument.id && other.present)
-                    tavio = other.id;
-            }
-            const auto before = mounted.find(instrument.id);
-            seen.push_back({table, instrument, tavio, before == mounted.end() ? QString() : before->second});
-            if (!tavio.isEmpty())
-                nowMounted[instrument.id] = tavio;
-            kept[instrument.id] = table;
-            keptOrder.push_back(instrument.id);
-        }
-        for (const Seen& s : seen) {
-            if (!s.before.isEmpty() && s.before != s.tavio)
-                lastCarried[s.instrument.id] = s.before;
-        }
-        tables = std::move(kept);
-        order = std::move(keptOrder);
-        mounted = std::move(nowMounted);
+    const auto& table = change.instrument;
+    if (!before.isEmpty() && (before != tavio || change.renewed)) {
+        table->UnmountTavio();
+        if (report)
+            events.Emit(id, TavioDisconnected);
     }
-
-    for (const Seen& s : seen) {
-        const bool was = s.table->IsPresent();
-        const bool is = s.instrument.present;
-        // Replugged too quickly to see: it still left and came back.
-        int& enumeration = enumerations[s.instrument.id];
-        const bool replugged = was && is && enumeration != s.instrument.enumeration;
-        enumeration = s.instrument.enumeration;
-        // The Tavio leaves before its table and comes after it.
-        if (!s.before.isEmpty() && (s.before != s.tavio || replugged)) {
-            s.table->UnmountTavio();
-            if (report)
-                Emit(s.instrument.id, TavioDisconnected);
-        }
-        if (was && (!is || replugged)) {
-            s.table->Unplug();
-            if (report)
-                Emit(s.instrument.id, TableDisconnected);
-        }
-        if (is) {
-            s.table->Plug(QString::fromStdString(s.instrument.path));
-            if ((!was || replugged) && report)
-                Emit(s.instrument.id, TableAttached);
-        }
-        if (!s.tavio.isEmpty() && (s.before != s.tavio || replugged)) {
-            s.table->MountTavio();
-            if (report)
-                Emit(s.instrument.id, TavioAttached);
-        }
+    if (change.Left()) {
+        table->Unplug();
+        if (report)
+            events.Emit(id, TableDisconnected);
     }
-    if (report)
-        emit Changed();
+    if (change.Is()) {
+        table->Plug(QString::fromStdString(change.now.path));
+        if (change.Came() && report)
+            events.Emit(id, TableAttached);
+    }
+    if (!tavio.isEmpty() && (before != tavio || change.renewed)) {
+        table->MountTavio();
+        if (report)
+            events.Emit(id, TavioAttached);
+    }
 }
 
 } // namespace Bench

@@ -14,6 +14,7 @@
 // 4114 when the table comes and goes, 17 and 18 when a Tavio is mounted on
 // it or leaves it (under the table's bench id).
 
+#include "BenchRoster.h"
 #include "SimulatedGantro.h"
 
 #include <QObject>
@@ -34,15 +35,14 @@ class GantroBench : public QObject
 
 public:
     static GantroBench& Instance();
-    ~GantroBench() override;
 
     static constexpr uint32_t TableAttached = 4113;
     static constexpr uint32_t TableDisconnected = 4114;
 
     // The table with this bench id; null for none.
-    std::shared_ptr<SimulatedGantro> Table(const QString& benchId) const;
+    std::shared_ptr<SimulatedGantro> Table(const QString& benchId) const { return roster.Find(benchId); }
     // Every table on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedGantro>> Tables() const;
+    std::vector<std::shared_ptr<SimulatedGantro>> Tables() const { return roster.All(); }
     // The bench id of the Tavio mounted on the table; empty for none.
     QString MountedTavio(const QString& tableId) const;
     // The Tavio a person would put on this table: the one last taken off
@@ -64,11 +64,11 @@ public:
     void ClearFaults();
 
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
     // The names of the fault switches in bench and scenario files.
-    static QString FaultName(GantroFault fault);
-    static const std::vector<GantroFault>& AllFaults();
+    static QString FaultName(GantroFault fault) { return GantroFaults().Name(fault); }
+    static std::vector<GantroFault> AllFaults() { return GantroFaults().All(); }
 
 signals:
     // A table was plugged, unplugged, powered or got or lost its Tavio (any thread).
@@ -76,18 +76,14 @@ signals:
 
 private:
     GantroBench();
-    void Sync(bool report);
-    void Emit(const QString& benchId, uint32_t event);
+    // Follows one table's change: the Tavio leaves before its table and comes after it.
+    void Follow(const BenchRoster<SimulatedGantro>::Change& change, bool report);
 
-    QMetaObject::Connection busConnection;
-    std::mutex syncMutex; //!< Serialises Sync, so changes apply in order.
-    std::map<QString, int> enumerations; //!< Per table, its last appearance on the bus; under syncMutex.
-    mutable std::mutex mutex; //!< Guards tables, order, mounted and sink.
-    std::map<QString, std::shared_ptr<SimulatedGantro>> tables;
-    std::vector<QString> order;
+    mutable std::mutex mutex; //!< Guards mounted and lastCarried.
     std::map<QString, QString> mounted; // table id -> Tavio id
     std::map<QString, QString> lastCarried; // table id -> the Tavio last taken off it
-    EventSink sink;
+    EventRelay<const QString&, uint32_t> events;
+    BenchRoster<SimulatedGantro> roster;
 };
 
 } // namespace Bench

@@ -1,5 +1,7 @@
 #include "SimulatedGantro.h"
 
+#include "Clock.h"
+#include "GantroBench.h"
 #include "InstrumentTime.h"
 
 #include <QStringList>
@@ -61,8 +63,44 @@ double BaseLightness(const std::vector<float>& base)
 
 } // namespace
 
+const FaultTable<GantroFault>& GantroFaults()
+{
+    static const FaultTable<GantroFault> table{
+        {GantroFault::ObjectOnTable, "object on the table", "Something rests on the table: moves stop half-way (2002)."},
+        {GantroFault::TavioMisaligned, "Tavio not mounted properly",
+         "The Tavio sits crooked in its carriage: moves and scans answer 2004."},
+        {GantroFault::DirtyWhiteTile, "dirty white tile", "The table's white tile is dirty: calibrations answer 2005."},
+        {GantroFault::PositionError, "position error",
+         "The carriage lands 1.4 mm off the target (150, 330), without an error."},
+        {GantroFault::CalibrationFails, "calibration fails", "The next calibration misses the white tile (54)."},
+        {GantroFault::PositionUnread, "position not read back", "Position reads answer success but fill nothing in."},
+        {GantroFault::DarkWhiteReference, "white reference too dark",
+         "The white reference has darkened to L* 45: a white transfer refuses it, calibrations against the stored "
+         "white base answer 2005."},
+    };
+    return table;
+}
+
+QString SimulatedGantro::StateText() const
+{
+    const QString tavio = GantroBench::Instance().MountedTavio(Id());
+    float x = 0;
+    float y = 0;
+    QString ignored;
+    QStringList parts;
+    parts << tr("status %1").arg(ConnectionStatus());
+    parts << (tavio.isEmpty() ? tr("no Tavio") : tr("carries %1").arg(tavio));
+    if (!IsPowered())
+        parts << tr("no mains power");
+    if (GetPosition(&x, &y, &ignored) == ULO_OK)
+        parts << tr("carriage at (%1, %2)").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1);
+    const QString base = WhiteBase().empty() ? tr("factory white base") : tr("transferred white base");
+    parts << tr("%1 L* %2").arg(base).arg(WhiteBaseLightness(), 0, 'f', 2);
+    return parts.join(QStringLiteral(", "));
+}
+
 SimulatedGantro::SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path)
-    : id(id), serialNumber(serialNumber)
+    : SimulatedInstrument(id, serialNumber)
 {
     this->path = path;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulatedInstrument.h"
 #include "ombrix/UloSdk.h"
 
 #include <QString>
@@ -11,16 +12,12 @@
 namespace Kalvex {
 namespace Bench {
 
-// What can go wrong with a scanning table on the bench.
+// What can go wrong with a scanning table on the bench (GantroFaults() tells each).
 enum class GantroFault {
-    ObjectOnTable,     // something rests on the table: moves stop short (2002)
-    TavioMisaligned,   // the Tavio sits crooked in its carriage: moves and scans answer 2004
-    DirtyWhiteTile,    // the table's white tile is dirty: calibrations answer 2005
-    PositionError,     // the carriage misses one target by more than a millimetre
-    CalibrationFails,  // the n-th calibration (counted from the switch) misses the white tile (54)
-    PositionUnread,    // position reads answer success but fill nothing in
-    DarkWhiteReference, // the white reference has darkened to L* 45 (the white transfer refuses it)
+    ObjectOnTable, TavioMisaligned, DirtyWhiteTile, PositionError, CalibrationFails, PositionUnread,
+    DarkWhiteReference,
 };
+const FaultTable<GantroFault>& GantroFaults();
 
 // Where a table point lies, in millimetres.
 struct TablePoint
@@ -34,8 +31,10 @@ struct TablePoint
 // the table's requests and keeps the state from which the library's
 // connection status arises; the hands on the bench plug, unplug and mount.
 // Thread-safe: the bench panel and the library's callers may meet.
-class SimulatedGantro
+class SimulatedGantro : public SimulatedInstrument
 {
+    Q_OBJECT
+
 public:
     // Connection status bits as the library reports them for a table handle.
     static constexpr uint32_t SpectroPresent = 1;
@@ -66,8 +65,10 @@ public:
 
     SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path);
 
-    QString Id() const { return id; }
     QString Path() const;
+    // Its status, the Tavio it carries, power, carriage and white base.
+    QString StateText() const override;
+    const FaultSwitches& Faults() const override { return GantroFaults(); }
 
     // --- The hands on the bench (GantroBench follows the bus with them) ---
     // The table appears on the bus; path: where it was enumerated, if known.
@@ -134,7 +135,12 @@ public:
     // The duration in clock milliseconds of a move over distance mm.
     static qint64 TravelMs(float distance, int speed);
 
+protected:
+    void SetFaultValue(int value, bool on) override { SetFault(GantroFault(value), on); }
+    bool FaultValue(int value) const override { return Fault(GantroFault(value)); }
+
 private:
+    const QString& serialNumber = serial; // as the table's messages name it
     ULO_Result Usable(QString* error) const;
     double WhiteTileDeltaELocked() const;
     // Moves the carriage (on the clock) and counts it; the table's lock is
@@ -147,8 +153,6 @@ private:
     // The table lost its cable or its mains: a travel under way stops.
     void InterruptTravel();
 
-    const QString id;
-    const QString serialNumber;
 
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;

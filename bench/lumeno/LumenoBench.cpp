@@ -1,9 +1,6 @@
 #include "LumenoBench.h"
 
 #include "DeviceTypes.h"
-#include "VirtualBus.h"
-
-#include <QCoreApplication>
 
 namespace Kalvex {
 namespace Bench {
@@ -16,88 +13,38 @@ LumenoBench& LumenoBench::Instance()
 
 LumenoBench::LumenoBench()
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        moveToThread(application->thread());
-    busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(); },
-                            Qt::DirectConnection);
-    Sync();
-}
-
-LumenoBench::~LumenoBench()
-{
-    disconnect(busConnection);
-}
-
-std::shared_ptr<SimulatedLumeno> LumenoBench::Instrument(const QString& benchId) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = instruments.find(benchId);
-    return found == instruments.end() ? nullptr : found->second;
-}
-
-std::vector<std::shared_ptr<SimulatedLumeno>> LumenoBench::Instruments() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    std::vector<std::shared_ptr<SimulatedLumeno>> all;
-    for (const QString& id : order)
-        all.push_back(instruments.at(id));
-    return all;
+    LiveOnApplicationThread(*this);
+    BenchRoster<SimulatedLumeno>::Family family;
+    family.deviceTypes = {DeviceTypes::Lumeno};
+    family.make = [this](const VirtualInstrument& instrument) {
+        auto lumeno = std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
+                                                        QString::fromStdString(instrument.path));
+        connect(lumeno.get(), &SimulatedLumeno::Changed, this, &LumenoBench::InstrumentsChanged,
+                Qt::DirectConnection);
+        return lumeno;
+    };
+    // A new appearance ends the toolkit's session even where the path stays.
+    family.follow = [](const BenchRoster<SimulatedLumeno>::Change& change, bool) {
+        change.instrument->SetPresent(change.now.present, QString::fromStdString(change.now.path),
+                                      change.now.enumeration);
+    };
+    family.after = [this](bool added, bool) {
+        if (added)
+            emit InstrumentsChanged();
+    };
+    roster.Follow(std::move(family));
 }
 
 std::shared_ptr<SimulatedLumeno> LumenoBench::FirstPresent(int vendorId, int productId) const
 {
-    std::vector<std::pair<std::shared_ptr<SimulatedLumeno>, std::pair<int, int>>> candidates;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const QString& id : order)
-            candidates.emplace_back(instruments.at(id), ids.at(id));
-    }
-    for (const auto& [lumeno, usb] : candidates) {
+    const UsbIds registered = IdsOfDeviceType(DeviceTypes::Lumeno);
+    for (const auto& [lumeno, instrument] : roster.Entries()) {
+        const std::pair<int, int> usb{instrument.vendorId ? instrument.vendorId : registered.vendorId,
+                                      instrument.productId ? instrument.productId : registered.productId};
         if (usb == std::make_pair(vendorId, productId) && lumeno->IsPresent())
             return lumeno;
     }
     return nullptr;
-}
-
-void LumenoBench::Sync()
-{
-    std::lock_guard<std::mutex> serial(syncMutex);
-    const std::vector<VirtualInstrument> all = VirtualBus::Instance().Instruments();
-    std::vector<std::pair<std::shared_ptr<SimulatedLumeno>, VirtualInstrument>> seen;
-    bool changed = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::map<QString, std::shared_ptr<SimulatedLumeno>> kept;
-        std::vector<QString> keptOrder;
-        std::map<QString, std::pair<int, int>> keptIds;
-        for (const VirtualInstrument& instrument : all) {
-            if (instrument.deviceType != DeviceTypes::Lumeno)
-                continue;
-            const auto found = instruments.find(instrument.id);
-            std::shared_ptr<SimulatedLumeno> lumeno = found != instruments.end() ? found->second : nullptr;
-            if (!lumeno) {
-                lumeno = std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
-                                                           QString::fromStdString(instrument.path));
-                connect(lumeno.get(), &SimulatedLumeno::Changed, this, &LumenoBench::InstrumentsChanged,
-                        Qt::DirectConnection);
-                changed = true;
-            }
-            const UsbIds registered = IdsOfDeviceType(DeviceTypes::Lumeno);
-            keptIds[instrument.id] = {instrument.vendorId ? instrument.vendorId : registered.vendorId,
-                                      instrument.productId ? instrument.productId : registered.productId};
-            kept[instrument.id] = lumeno;
-            keptOrder.push_back(instrument.id);
-            seen.emplace_back(lumeno, instrument);
-        }
-        changed = changed || kept.size() != instruments.size();
-        instruments = std::move(kept);
-        order = std::move(keptOrder);
-        ids = std::move(keptIds);
-    }
-    for (const auto& [lumeno, instrument] : seen)
-        lumeno->SetPresent(instrument.present, QString::fromStdString(instrument.path), instrument.enumeration);
-    if (changed)
-        emit InstrumentsChanged();
 }
 
 } // namespace Bench

@@ -12,14 +12,13 @@
 // created when the bench first sees it and kept while it is on the bench;
 // plugging and unplugging stay the bus's business.
 
+#include "BenchRoster.h"
 #include "SimulatedLumeno.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Kalvex {
@@ -31,12 +30,11 @@ class LumenoBench : public QObject
 
 public:
     static LumenoBench& Instance();
-    ~LumenoBench() override;
 
     // The instrument with this bench id; null for none or another kind.
-    std::shared_ptr<SimulatedLumeno> Instrument(const QString& benchId) const;
+    std::shared_ptr<SimulatedLumeno> Instrument(const QString& benchId) const { return roster.Find(benchId); }
     // Every Lumeno on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedLumeno>> Instruments() const;
+    std::vector<std::shared_ptr<SimulatedLumeno>> Instruments() const { return roster.All(); }
     // The first present one with these USB ids, in bus order (the toolkit
     // opens the first instrument of the product it was told).
     std::shared_ptr<SimulatedLumeno> FirstPresent(int vendorId, int productId) const;
@@ -47,14 +45,8 @@ signals:
 
 private:
     LumenoBench();
-    void Sync();
 
-    QMetaObject::Connection busConnection;
-    std::mutex syncMutex; //!< Serialises Sync, so presence changes apply in order.
-    mutable std::mutex mutex; //!< Guards instruments, order and ids.
-    std::map<QString, std::shared_ptr<SimulatedLumeno>> instruments;
-    std::vector<QString> order;
-    std::map<QString, std::pair<int, int>> ids; // USB vendor and product id by bench id
+    BenchRoster<SimulatedLumeno> roster;
 };
 
 } // namespace Bench

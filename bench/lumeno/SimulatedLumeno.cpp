@@ -33,9 +33,23 @@ int SerialFrom(const QString& serial)
 
 } // namespace
 
+const FaultTable<LumenoFault>& LumenoFaults()
+{
+    static const FaultTable<LumenoFault> table{
+        {LumenoFault::AccessRefused, "access codes refused", "Neither access code opens it: opening answers -2."},
+        {LumenoFault::RefreshUnmeasurable, "unmeasurable refresh rate",
+         "A CRT's refresh rate cannot be measured: the calibration answers -200."},
+        {LumenoFault::DriftingSensor, "drifting sensor",
+         "Its red and blue channels drift apart with every measurement after a calibration."},
+        {LumenoFault::DisconnectMeasuring, "disconnect during a measurement",
+         "The cable comes out during the next measurement."},
+    };
+    return table;
+}
+
 SimulatedLumeno::SimulatedLumeno(const QString& id, const QString& serial, const QString& revision,
                                  const QString& path)
-    : id(id),
+    : SimulatedInstrument(id, QString::number(SerialFrom(serial))),
       version2(revision.trimmed().startsWith(QLatin1Char('2'))),
       lightEdition(revision.contains(QLatin1String("solo"), Qt::CaseInsensitive)),
       serialNumber(SerialFrom(serial)),
@@ -165,24 +179,6 @@ const QStringList& SimulatedLumeno::ScreenTargets()
 {
     static const QStringList targets{QStringLiteral("TavioEmissionMeasureTarget.png")};
     return targets;
-}
-
-const std::vector<LumenoFault>& SimulatedLumeno::AllFaults()
-{
-    static const std::vector<LumenoFault> all{LumenoFault::AccessRefused, LumenoFault::RefreshUnmeasurable,
-                                              LumenoFault::DriftingSensor, LumenoFault::DisconnectMeasuring};
-    return all;
-}
-
-QString SimulatedLumeno::FaultName(LumenoFault fault)
-{
-    switch (fault) {
-    case LumenoFault::AccessRefused: return QStringLiteral("access codes refused");
-    case LumenoFault::RefreshUnmeasurable: return QStringLiteral("unmeasurable refresh rate");
-    case LumenoFault::DriftingSensor: return QStringLiteral("drifting sensor");
-    case LumenoFault::DisconnectMeasuring: return QStringLiteral("disconnect during a measurement");
-    }
-    return QString();
 }
 
 // --- Requests ---------------------------------------------------------------

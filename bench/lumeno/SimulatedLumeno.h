@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedInstrument.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
@@ -19,12 +21,9 @@ enum class LumenoPlacement {
     Screen,  // hanging on the screen at a position: it sees what the screen shows there
 };
 
-enum class LumenoFault {
-    AccessRefused,        // neither access code opens it
-    RefreshUnmeasurable,  // a CRT's refresh rate cannot be measured
-    DriftingSensor,       // the sensor's response drifts with every measurement
-    DisconnectMeasuring,  // the cable comes out during the next measurement
-};
+// What can go wrong with a Lumeno on the bench (LumenoFaults() tells each).
+enum class LumenoFault { AccessRefused, RefreshUnmeasurable, DriftingSensor, DisconnectMeasuring };
+const FaultTable<LumenoFault>& LumenoFaults();
 
 // One simulated Lumeno colorimeter. The toolkit stand-in calls the requests
 // below on the program's thread; the person (panel, scenario player, the
@@ -36,7 +35,7 @@ enum class LumenoFault {
 // Its bench revision tells the model: "2..." is a second-version instrument,
 // any other a first-version one; "Solo" in it makes it the light edition,
 // which opens only with the light-edition access code.
-class SimulatedLumeno : public QObject
+class SimulatedLumeno : public SimulatedInstrument
 {
     Q_OBJECT
 
@@ -51,7 +50,6 @@ public:
 
     SimulatedLumeno(const QString& id, const QString& serial, const QString& revision, const QString& path);
 
-    QString Id() const { return id; }
     bool IsVersion2() const { return version2; }
     bool IsLightEdition() const { return lightEdition; }
     QString FirmwareVersion() const;
@@ -75,7 +73,7 @@ public:
     void SetFault(LumenoFault fault, bool on);
     bool Fault(LumenoFault fault) const;
     // What it sees and did, for the panel.
-    QString StateText() const;
+    QString StateText() const override;
 
     // The toolkit's requests (the program's thread). Statuses of
     // ombrix/LumenoToolkit.h.
@@ -91,16 +89,17 @@ public:
     // (kept after it closed): 1 LCD, 0 CRT, -1 none.
     int SelectedCalibration() const;
 
-    static const std::vector<LumenoFault>& AllFaults();
+    static std::vector<LumenoFault> AllFaults() { return LumenoFaults().All(); }
     // The fault switch's name in bench and scenario files ("drifting sensor").
-    static QString FaultName(LumenoFault fault);
+    static QString FaultName(LumenoFault fault) { return LumenoFaults().Name(fault); }
+    const FaultSwitches& Faults() const override { return LumenoFaults(); }
 
     // The pictures the program shows as a measurement target on the screen.
     static const QStringList& ScreenTargets();
 
-signals:
-    // Any change of place, faults or session (any thread).
-    void Changed();
+protected:
+    void SetFaultValue(int value, bool on) override { SetFault(LumenoFault(value), on); }
+    bool FaultValue(int value) const override { return Fault(LumenoFault(value)); }
 
 private:
     // The light (XYZ, cd/m²) reaching the sensor where it is now; looks at
@@ -110,7 +109,6 @@ private:
     int SessionProblem() const;
     int Finish(qint64 ms); // waits out a call's duration; VRN_ERR_DISCONNECTED when it left meanwhile
 
-    const QString id;
     const bool version2;
     const bool lightEdition;
     const int serialNumber;

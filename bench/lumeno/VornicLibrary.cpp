@@ -6,74 +6,64 @@
 #include "ombrix/LumenoToolkit.h"
 
 using Kalvex::Bench::CallLedger;
+using Kalvex::Bench::StandInCall;
 using Kalvex::Bench::VornicStandIn;
 
 extern "C" {
 
 VRN_API int VRN_CALL vrnSetVendorProduct(int vendorId, int productId)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().SetVendorProduct(vendorId, productId);
+    return StandInCall("Vornic", &VornicStandIn::SetVendorProduct, vendorId, productId);
 }
 
 VRN_API int VRN_CALL vrnOpenUSBChromaPW(char* version, const char* accessCode)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().Open(version, accessCode);
+    return StandInCall("Vornic", &VornicStandIn::Open, version, accessCode);
 }
 
 VRN_API int VRN_CALL vrnCloseCalibrator(void)
 {
-    const CallLedger::Call call("Vornic", CallLedger::Call::LettingGo);
-    return VornicStandIn::Instance().Close();
+    return StandInCall("Vornic", CallLedger::Call::LettingGo, &VornicStandIn::Close);
 }
 
 VRN_API int VRN_CALL vrnGetDevicePath(char* buffer, int size)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().GetDevicePath(buffer, size);
+    return StandInCall("Vornic", &VornicStandIn::GetDevicePath, buffer, size);
 }
 
 VRN_API int VRN_CALL vrnGetCalibratorSerialNumber(void)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().GetSerialNumber();
+    return StandInCall("Vornic", &VornicStandIn::GetSerialNumber);
 }
 
 VRN_API int VRN_CALL vrnGetToolkitRev(char* buffer)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().GetToolkitRev(buffer);
+    return StandInCall("Vornic", &VornicStandIn::GetToolkitRev, buffer);
 }
 
 VRN_API int VRN_CALL vrnSupportsFunction(int function)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().SupportsFunction(function);
+    return StandInCall("Vornic", &VornicStandIn::SupportsFunction, function);
 }
 
 VRN_API int VRN_CALL vrnSelectCalibration(int lcd)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().SelectCalibration(lcd);
+    return StandInCall("Vornic", &VornicStandIn::SelectCalibration, lcd);
 }
 
 VRN_API int VRN_CALL vrnSetDarkCurrentEx(void)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().SetDarkCurrent();
+    return StandInCall("Vornic", &VornicStandIn::SetDarkCurrent);
 }
 
 VRN_API int VRN_CALL vrnMeasMonFreqAndSetIntTime(int percent, double* frequency)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().MeasureRefreshRate(percent, frequency);
+    return StandInCall("Vornic", &VornicStandIn::MeasureRefreshRate, percent, frequency);
 }
 
 VRN_API int VRN_CALL vrnAutoMeasureYxy(int count, double* Yxy)
 {
-    const CallLedger::Call call("Vornic");
-    return VornicStandIn::Instance().MeasureYxy(count, Yxy);
+    return StandInCall("Vornic", &VornicStandIn::MeasureYxy, count, Yxy);
 }
 
 } // extern "C"

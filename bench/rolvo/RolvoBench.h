@@ -11,14 +11,13 @@
 // Every Rolvo on the virtual bus has one SimulatedRolvo, created when the
 // bench first sees it; plugging and unplugging stay the bus's business.
 
+#include "BenchRoster.h"
 #include "SimulatedRolvo.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Kalvex {
@@ -30,14 +29,13 @@ class RolvoBench : public QObject
 
 public:
     static RolvoBench& Instance();
-    ~RolvoBench() override;
 
     // The reader with this bench id; null for none.
-    std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const;
+    std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const { return roster.Find(benchId); }
     // The reader present at this device interface path; null for none.
     std::shared_ptr<SimulatedRolvo> ReaderAt(const QString& path) const;
     // Every reader on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedRolvo>> Readers() const;
+    std::vector<std::shared_ptr<SimulatedRolvo>> Readers() const { return roster.All(); }
     // Clears every fault switch of every reader.
     void ClearFaults();
 
@@ -47,13 +45,8 @@ signals:
 
 private:
     RolvoBench();
-    void Sync();
 
-    QMetaObject::Connection busConnection;
-    std::mutex syncMutex; //!< Serialises Sync, so changes apply in order.
-    mutable std::mutex mutex; //!< Guards readers and order.
-    std::map<QString, std::shared_ptr<SimulatedRolvo>> readers;
-    std::vector<QString> order;
+    BenchRoster<SimulatedRolvo> roster;
 };
 
 } // namespace Bench

@@ -7,6 +7,7 @@
 #include <cstring>
 
 using Kalvex::Bench::CallLedger;
+using Kalvex::Bench::StandInCall;
 using Kalvex::Bench::RolvoStandIn;
 
 namespace {
@@ -21,26 +22,23 @@ extern "C" {
 
 ROLVO_API ROLVO_Result ROLVO_CALL ROLVO_GetOption(const char* device, const char* key, char* buffer, uint32_t* size)
 {
-    const CallLedger::Call call("Rolvo");
-    return RolvoStandIn::Instance().GetOption(device, key, buffer, size);
+    return StandInCall("Rolvo", &RolvoStandIn::GetOption, device, key, buffer, size);
 }
 
 ROLVO_API ROLVO_Result ROLVO_CALL ROLVO_SetOption(const char* device, const char* key, const char* value)
 {
-    const CallLedger::Call call("Rolvo", ClosesReader(key, value) ? CallLedger::Call::LettingGo : CallLedger::Call::Using);
-    return RolvoStandIn::Instance().SetOption(device, key, value);
+    const auto kind = ClosesReader(key, value) ? CallLedger::Call::LettingGo : CallLedger::Call::Using;
+    return StandInCall("Rolvo", kind, &RolvoStandIn::SetOption, device, key, value);
 }
 
 ROLVO_API ROLVO_Result ROLVO_CALL ROLVO_IsChartInserted(const char* device, int32_t* inserted)
 {
-    const CallLedger::Call call("Rolvo");
-    return RolvoStandIn::Instance().IsChartInserted(device, inserted);
+    return StandInCall("Rolvo", &RolvoStandIn::IsChartInserted, device, inserted);
 }
 
 ROLVO_API ROLVO_Result ROLVO_CALL ROLVO_MoveHome(const char* device)
 {
-    const CallLedger::Call call("Rolvo");
-    return RolvoStandIn::Instance().MoveHome(device);
+    return StandInCall("Rolvo", &RolvoStandIn::MoveHome, device);
 }
 
 } // extern "C"

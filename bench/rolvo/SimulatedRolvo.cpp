@@ -17,8 +17,21 @@ RolvoOutcome NotConnected(const QString& id)
 
 } // namespace
 
+const FaultTable<RolvoFault>& RolvoFaults()
+{
+    static const FaultTable<RolvoFault> table{
+        {RolvoFault::CarriageStuck, "carriage stuck",
+         "The carriage does not move: a move home gives up after a few seconds (80)."},
+        {RolvoFault::ChartSensorStuck, "chart sensor stuck",
+         "The chart sensor keeps reporting what it saw when the switch went on."},
+        {RolvoFault::Disconnect, "disconnect",
+         "The cable comes out during the program's next request to the open reader."},
+    };
+    return table;
+}
+
 SimulatedRolvo::SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path)
-    : id(id), serialNumber(serialNumber.isEmpty() ? QStringLiteral("6000001") : serialNumber), path(path)
+    : SimulatedInstrument(id, serialNumber.isEmpty() ? QStringLiteral("6000001") : serialNumber), path(path)
 {
 }
 
@@ -26,21 +39,6 @@ QString SimulatedRolvo::Path() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return path;
-}
-
-std::vector<RolvoFault> SimulatedRolvo::AllFaults()
-{
-    return {RolvoFault::CarriageStuck, RolvoFault::ChartSensorStuck, RolvoFault::Disconnect};
-}
-
-QString SimulatedRolvo::FaultName(RolvoFault fault)
-{
-    switch (fault) {
-    case RolvoFault::CarriageStuck: return QStringLiteral("carriage stuck");
-    case RolvoFault::ChartSensorStuck: return QStringLiteral("chart sensor stuck");
-    case RolvoFault::Disconnect: return QStringLiteral("disconnect");
-    }
-    return QString();
 }
 
 void SimulatedRolvo::InsertChart()
@@ -85,7 +83,7 @@ bool SimulatedRolvo::HasFault(RolvoFault fault) const
     return found != faults.end() && found->second;
 }
 
-QString SimulatedRolvo::Describe() const
+QString SimulatedRolvo::StateText() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return QString("%1, %2; %3; carriage at %4 mm")
@@ -226,7 +224,7 @@ RolvoOutcome SimulatedRolvo::Option(const QString& key, QString& value)
         return usable;
     std::lock_guard<std::mutex> lock(mutex);
     if (key == "SerialNumber")
-        value = serialNumber;
+        value = serial;
     else if (key == "FirmwareVersion")
         value = FirmwareVersion;
     else if (key == "CarriagePosition")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RolvoSdk.h"
+#include "SimulatedInstrument.h"
 
 #include <QObject>
 #include <QString>
@@ -12,12 +13,9 @@
 namespace Kalvex {
 namespace Bench {
 
-// What can go wrong with a chart reader on the bench.
-enum class RolvoFault {
-    CarriageStuck,    // the carriage does not move: a move home answers 80 after trying
-    ChartSensorStuck, // the chart sensor keeps reporting what it saw when the switch went on
-    Disconnect,       // the cable comes out during the next request on the open reader
-};
+// What can go wrong with a chart reader on the bench (RolvoFaults() tells each).
+enum class RolvoFault { CarriageStuck, ChartSensorStuck, Disconnect };
+const FaultTable<RolvoFault>& RolvoFaults();
 
 // A library request's outcome: the code and, for a failure, the text the
 // library keeps as its last error.
@@ -37,7 +35,7 @@ struct RolvoOutcome
 // really did: a chart the hands inserted, the carriage where the last move
 // left it. Thread-safe: the bench panel, the automatic operator and the
 // library's callers may meet.
-class SimulatedRolvo : public QObject
+class SimulatedRolvo : public SimulatedInstrument
 {
     Q_OBJECT
 
@@ -52,13 +50,13 @@ public:
 
     SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path);
 
-    QString Id() const { return id; }
-    QString SerialNumber() const { return serialNumber; }
+    QString SerialNumber() const { return SerialText(); }
     QString Path() const;
 
-    static std::vector<RolvoFault> AllFaults();
+    static std::vector<RolvoFault> AllFaults() { return RolvoFaults().All(); }
     // The fault's name in bench and scenario files ("carriage stuck").
-    static QString FaultName(RolvoFault fault);
+    static QString FaultName(RolvoFault fault) { return RolvoFaults().Name(fault); }
+    const FaultSwitches& Faults() const override { return RolvoFaults(); }
 
     // --- The hands on the bench ---
     void InsertChart();
@@ -67,7 +65,7 @@ public:
     void SetFault(RolvoFault fault, bool on);
     bool HasFault(RolvoFault fault) const;
     // One line for the panel: presence, session, chart, carriage.
-    QString Describe() const;
+    QString StateText() const override;
 
     // --- The bus (RolvoBench follows it) ---
     // On the bus at this path, in its n-th appearance there; a new
@@ -90,17 +88,14 @@ public:
     // How often the program has read the chart sensor since it opened the reader.
     int SensorReadings() const;
 
-signals:
-    // Any change of its state, on the changing thread.
-    void Changed();
+protected:
+    void SetFaultValue(int value, bool on) override { SetFault(RolvoFault(value), on); }
+    bool FaultValue(int value) const override { return HasFault(RolvoFault(value)); }
 
 private:
     // The session's check before a request; pulls the cable when the
     // disconnect fault is set. Called without the lock.
     RolvoOutcome Usable();
-
-    const QString id;
-    const QString serialNumber;
 
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;

@@ -58,7 +58,8 @@ QString Fixed(double value, int decimals)
 } // namespace
 
 SimulatedTavio::SimulatedTavio(TavioIdentity identity, std::function<void(uint32_t)> events, BenchScheduler& scheduler)
-    : identity(std::move(identity)),
+    : SimulatedInstrument(identity.benchId, QString::number(identity.serialNumber)),
+      identity(std::move(identity)),
       events(std::move(events)),
       scheduler(scheduler),
       spotCount(this->identity.spotCount),
@@ -273,34 +274,27 @@ bool SimulatedTavio::Plug()
 
 // --- Faults -----------------------------------------------------------------
 
-const std::vector<TavioFault>& SimulatedTavio::AllFaults()
+const FaultTable<TavioFault>& TavioFaults()
 {
-    static const std::vector<TavioFault> all{
-        TavioFault::InUse,      TavioFault::Corrupted,   TavioFault::OffTile,  TavioFault::UsbPower,
-        TavioFault::DarkOffset, TavioFault::NoisySensor, TavioFault::WeakLamp, TavioFault::LampDrift,
-        TavioFault::SlowLampDrift, TavioFault::EmissionChannelSwap, TavioFault::FrozenScreen,
-        TavioFault::DisconnectNextStep,
+    static const FaultTable<TavioFault> table{
+        {TavioFault::InUse, "in use", "Another program holds the instrument: opening answers 51."},
+        {TavioFault::Corrupted, "corrupted", "Its stored data is damaged: opening answers 71."},
+        {TavioFault::OffTile, "off the tile", "It does not find its white tile: calibrations answer 54."},
+        {TavioFault::UsbPower, "USB power",
+         "The USB port cannot power the lamp: reflectance calibrations and measurements answer 53."},
+        {TavioFault::DarkOffset, "dark offset", "Raw readings sit far above the dark level."},
+        {TavioFault::NoisySensor, "noisy sensor", "Raw readings scatter pixel by pixel."},
+        {TavioFault::WeakLamp, "weak lamp", "The lamp needs a much longer integration time."},
+        {TavioFault::LampDrift, "lamp drift", "Every measurement after a calibration is darker than the one before."},
+        {TavioFault::SlowLampDrift, "slow lamp drift",
+         "The lamp darkens slowly, by 1 L* every five minutes after a calibration."},
+        {TavioFault::EmissionChannelSwap, "emission channel swap", "Emission readings have X and Z exchanged."},
+        {TavioFault::FrozenScreen, "frozen screen",
+         "The screen under it keeps showing what it showed when it was hung there."},
+        {TavioFault::DisconnectNextStep, "disconnect during the next step",
+         "The cable comes out during the next measurement, opening or button wait."},
     };
-    return all;
-}
-
-QString SimulatedTavio::FaultName(TavioFault fault)
-{
-    switch (fault) {
-    case TavioFault::InUse: return QStringLiteral("in use");
-    case TavioFault::Corrupted: return QStringLiteral("corrupted");
-    case TavioFault::OffTile: return QStringLiteral("off the tile");
-    case TavioFault::UsbPower: return QStringLiteral("USB power");
-    case TavioFault::DarkOffset: return QStringLiteral("dark offset");
-    case TavioFault::NoisySensor: return QStringLiteral("noisy sensor");
-    case TavioFault::WeakLamp: return QStringLiteral("weak lamp");
-    case TavioFault::LampDrift: return QStringLiteral("lamp drift");
-    case TavioFault::SlowLampDrift: return QStringLiteral("slow lamp drift");
-    case TavioFault::EmissionChannelSwap: return QStringLiteral("emission channel swap");
-    case TavioFault::FrozenScreen: return QStringLiteral("frozen screen");
-    case TavioFault::DisconnectNextStep: return QStringLiteral("disconnect during the next step");
-    }
-    return QString();
+    return table;
 }
 
 void SimulatedTavio::SetFault(TavioFault fault, bool on)
@@ -357,16 +351,14 @@ QString SimulatedTavio::MeasurementMode() const
     return mode;
 }
 
-QString SimulatedTavio::Describe() const
+QString SimulatedTavio::StateText() const
 {
     static const char* const places[] = {"in the hand", "on the white tile", "on the screen", "on the ruler",
                                          "on the Gantro's white reference"};
     QMutexLocker lock(&mutex);
     QStringList parts;
-    parts << QStringLiteral("%1 %2, revision %3")
-                 .arg(identity.IsVistro() ? "Vistro" : "Tavio")
-                 .arg(identity.serialNumber)
-                 .arg(QChar(identity.revision));
+    // Its type and serial number head its row in the panel.
+    parts << QStringLiteral("revision %1").arg(QChar(identity.revision));
     parts << (!present ? QStringLiteral("not connected") : open ? QStringLiteral("open") : QStringLiteral("closed"));
     if (!mode.isEmpty())
         parts << QStringLiteral("mode %1").arg(mode);

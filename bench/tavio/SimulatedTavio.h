@@ -2,6 +2,7 @@
 
 #include "TavioIdentity.h"
 #include "ScreenProbe.h"
+#include "SimulatedInstrument.h"
 #include "TavioOptics.h"
 
 #include "ombrix/UloSdk.h"
@@ -32,20 +33,12 @@ enum class TavioPlacement { InHand, WhiteTile, Screen, Ruler, GantroWhiteReferen
 
 // Faults the bench can give an instrument. Each stays until switched off,
 // except DisconnectNextStep, which fires once.
+// What can go wrong with a Tavio on the bench (TavioFaults() tells each).
 enum class TavioFault {
-    InUse,               // another program holds it: opening answers 51
-    Corrupted,           // its stored data is damaged: opening answers 71
-    OffTile,             // it does not find its white tile: calibrations answer 54
-    UsbPower,            // the port cannot power the lamp: lamp calibrations and measurements answer 53
-    DarkOffset,          // raw readings sit far above the dark level
-    NoisySensor,         // raw readings scatter pixel by pixel
-    WeakLamp,            // the lamp needs a much longer integration time
-    LampDrift,           // every measurement after a calibration is darker than the one before
-    SlowLampDrift,       // the lamp darkens slowly with the minutes since the calibration
-    EmissionChannelSwap, // emission readings have X and Z exchanged
-    FrozenScreen,        // the screen under it keeps showing what it showed when it was hung there
-    DisconnectNextStep,  // the cable comes out during the next measurement, open or button wait
+    InUse, Corrupted, OffTile, UsbPower, DarkOffset, NoisySensor, WeakLamp, LampDrift, SlowLampDrift,
+    EmissionChannelSwap, FrozenScreen, DisconnectNextStep,
 };
+const FaultTable<TavioFault>& TavioFaults();
 
 // The answer to one library request: a result code and, on failure, the
 // text that "LastErrorText" will give.
@@ -66,7 +59,7 @@ struct UloOutcome
 // library on the program's threads. Everything is thread-safe. Durations
 // (calibrating, a lamp restoration, a slide) pass at the speed of
 // Kalvex::Clock.
-class SimulatedTavio : public QObject, public std::enable_shared_from_this<SimulatedTavio>
+class SimulatedTavio : public SimulatedInstrument, public std::enable_shared_from_this<SimulatedTavio>
 {
     Q_OBJECT
 
@@ -89,7 +82,6 @@ public:
     ~SimulatedTavio() override;
 
     const TavioIdentity& Identity() const { return identity; }
-    QString Id() const { return identity.benchId; }
 
     // Presence on the virtual bus, kept up to date by TavioBench.
     bool IsPresent() const;
@@ -128,9 +120,10 @@ public:
     // --- The bench's faults ---
     void SetFault(TavioFault fault, bool on);
     bool HasFault(TavioFault fault) const;
-    static const std::vector<TavioFault>& AllFaults();
+    static std::vector<TavioFault> AllFaults() { return TavioFaults().All(); }
     // English name for logs and the panel's object names ("in use", ...).
-    static QString FaultName(TavioFault fault);
+    static QString FaultName(TavioFault fault) { return TavioFaults().Name(fault); }
+    const FaultSwitches& Faults() const override { return TavioFaults(); }
     // Makes the next precision calibration restore the lamp.
     void ScheduleLampRestoration();
 
@@ -173,7 +166,7 @@ public:
     // --- What it shows ---
     bool IsOpen() const;
     QString MeasurementMode() const;
-    QString Describe() const; // one line for the panel
+    QString StateText() const override;
     // The library has reset: settings back to their defaults, the noise
     // starts again from the instrument's seed.
     void ResetSession();
@@ -205,9 +198,9 @@ public:
     // The program waits for the person (it registered an event handler).
     void ProgramWaits();
 
-signals:
-    // Anything the panel shows has changed. Emitted on the changing thread.
-    void Changed();
+protected:
+    void SetFaultValue(int value, bool on) override { SetFault(TavioFault(value), on); }
+    bool FaultValue(int value) const override { return HasFault(TavioFault(value)); }
 
 private:
     struct Calibration

@@ -6,17 +6,10 @@
 #include "TavioLog.h"
 #include "VirtualBus.h"
 
-#include <QCoreApplication>
-
 namespace Kalvex {
 namespace Bench {
 
 namespace {
-
-bool IsTavioKind(int deviceType)
-{
-    return deviceType == DeviceTypes::Tavio || deviceType == DeviceTypes::Vistro;
-}
 
 bool SameInstrument(const TavioIdentity& a, const TavioIdentity& b)
 {
@@ -35,40 +28,50 @@ TavioBench::TavioBench()
     : actions(std::make_unique<BenchScheduler>(QStringLiteral("bench actions"))),
       automaticOperator(std::make_unique<TavioHands>(*actions))
 {
-    // Whichever thread comes first, queued signals to these objects must find
-    // an event loop: they live on the application's thread.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        moveToThread(application->thread());
-        automaticOperator->moveToThread(application->thread());
-    }
-    busConnection = connect(&VirtualBus::Instance(), &VirtualBus::Changed, this, [this] { Sync(true); },
-                            Qt::DirectConnection);
-    Sync(false);
+    LiveOnApplicationThread(*this);
+    LiveOnApplicationThread(*automaticOperator);
+    BenchRoster<SimulatedTavio>::Family family;
+    family.deviceTypes = {DeviceTypes::Tavio, DeviceTypes::Vistro};
+    family.still = [](const SimulatedTavio& tavio, const VirtualInstrument& instrument) {
+        return SameInstrument(tavio.Identity(), TavioIdentity::Of(instrument));
+    };
+    family.make = [this](const VirtualInstrument& instrument) {
+        const TavioIdentity identity = TavioIdentity::Of(instrument);
+        const QString id = instrument.id;
+        auto tavio = std::make_shared<SimulatedTavio>(identity, [this, id](uint32_t event) { events.Emit(id, event); },
+                                                      *actions);
+        tavio->moveToThread(thread());
+        connect(tavio.get(), &SimulatedTavio::Changed, this, &TavioBench::InstrumentsChanged, Qt::DirectConnection);
+        qCDebug(lcTavio) << "simulating" << id << "as" << identity.serialNumber << identity.revision;
+        return tavio;
+    };
+    family.drop = [this](const std::shared_ptr<SimulatedTavio>& tavio, const QString& id, bool was, bool report) {
+        tavio->SetPresence(false, std::string(), QString());
+        if (report && was)
+            events.Emit(id, ULO_EVENT_DISCONNECTED);
+    };
+    family.follow = [this](const BenchRoster<SimulatedTavio>::Change& change, bool report) {
+        // A new path or a replug is a new enumeration: gone from the old
+        // port, come at the new one. Each event follows the presence it tells of.
+        if (change.renewed) {
+            change.instrument->SetPresence(false, std::string(), QString());
+            if (report)
+                events.Emit(change.now.id, ULO_EVENT_DISCONNECTED);
+        }
+        change.instrument->SetPresence(change.now.present, change.now.path, change.now.table);
+        if (report && (change.renewed || change.was != change.Is()))
+            events.Emit(change.now.id, change.Is() ? ULO_EVENT_ATTACHED : ULO_EVENT_DISCONNECTED);
+    };
+    family.after = [this](bool, bool) { emit InstrumentsChanged(); };
+    roster.Follow(std::move(family));
     automaticOperator->SetEnabled(TavioHands::WantedByEnvironment());
 }
 
 TavioBench::~TavioBench()
 {
-    disconnect(busConnection);
     // Actions may use the operator: stop them first.
     actions.reset();
     automaticOperator.reset();
-}
-
-std::shared_ptr<SimulatedTavio> TavioBench::Instrument(const QString& benchId) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = instruments.find(benchId);
-    return found == instruments.end() ? nullptr : found->second;
-}
-
-std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::Instruments() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    std::vector<std::shared_ptr<SimulatedTavio>> all;
-    for (const QString& id : order)
-        all.push_back(instruments.at(id));
-    return all;
 }
 
 std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::PresentInstruments() const
@@ -79,103 +82,6 @@ std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::PresentInstruments() co
             present.push_back(tavio);
     }
     return present;
-}
-
-TavioHands& TavioBench::Operator()
-{
-    return *automaticOperator;
-}
-
-BenchScheduler& TavioBench::Actions()
-{
-    return *actions;
-}
-
-void TavioBench::SetEventSink(EventSink newSink)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    sink = std::move(newSink);
-}
-
-void TavioBench::Emit(const QString& benchId, uint32_t event)
-{
-    EventSink target;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        target = sink;
-    }
-    if (target)
-        target(benchId, event);
-}
-
-void TavioBench::Sync(bool report)
-{
-    std::lock_guard<std::mutex> serial(syncMutex);
-    struct Seen
-    {
-        std::shared_ptr<SimulatedTavio> tavio;
-        VirtualInstrument instrument;
-    };
-    std::vector<Seen> seen;
-    std::vector<std::shared_ptr<SimulatedTavio>> gone;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::map<QString, std::shared_ptr<SimulatedTavio>> kept;
-        std::vector<QString> keptOrder;
-        for (const VirtualInstrument& instrument : VirtualBus::Instance().Instruments()) {
-            if (!IsTavioKind(instrument.deviceType))
-                continue;
-            const TavioIdentity identity = TavioIdentity::Of(instrument);
-            const auto found = instruments.find(instrument.id);
-            std::shared_ptr<SimulatedTavio> tavio;
-            if (found != instruments.end() && SameInstrument(found->second->Identity(), identity)) {
-                tavio = found->second;
-            } else {
-                if (found != instruments.end())
-                    gone.push_back(found->second);
-                const QString id = instrument.id;
-                tavio = std::make_shared<SimulatedTavio>(
-                    identity, [this, id](uint32_t event) { Emit(id, event); }, *actions);
-                tavio->moveToThread(thread());
-                connect(tavio.get(), &SimulatedTavio::Changed, this, &TavioBench::InstrumentsChanged,
-                        Qt::DirectConnection);
-                qCDebug(lcTavio) << "simulating" << id << "as" << identity.serialNumber << identity.revision;
-            }
-            kept[instrument.id] = tavio;
-            keptOrder.push_back(instrument.id);
-            seen.push_back({tavio, instrument});
-        }
-        for (const auto& [id, tavio] : instruments) {
-            if (!kept.count(id))
-                gone.push_back(tavio);
-        }
-        instruments = std::move(kept);
-        order = std::move(keptOrder);
-    }
-
-    for (const auto& tavio : gone) {
-        const bool was = tavio->IsPresent();
-        tavio->SetPresence(false, std::string(), QString());
-        if (report && was)
-            Emit(tavio->Id(), ULO_EVENT_DISCONNECTED);
-    }
-    for (const Seen& s : seen) {
-        const bool was = s.tavio->IsPresent();
-        const bool moved = was && s.instrument.present &&
-                           (s.tavio->Path() != s.instrument.path || enumerations[s.instrument.id] != s.instrument.enumeration);
-        enumerations[s.instrument.id] = s.instrument.enumeration;
-        // A new path or a replug is a new enumeration: gone from the old
-        // port, come at the new one.
-        if (moved) {
-            s.tavio->SetPresence(false, std::string(), QString());
-            if (report)
-                Emit(s.instrument.id, ULO_EVENT_DISCONNECTED);
-        }
-        s.tavio->SetPresence(s.instrument.present, s.instrument.path, s.instrument.table);
-        if (report && (moved || was != s.instrument.present))
-            Emit(s.instrument.id, s.instrument.present ? ULO_EVENT_ATTACHED : ULO_EVENT_DISCONNECTED);
-    }
-    emit InstrumentsChanged();
 }
 
 } // namespace Bench

@@ -15,16 +15,15 @@
 // on the bus; plugging, unplugging and mounting stay the bus's business.
 
 #include "TavioHands.h"
+#include "BenchRoster.h"
 #include "SimulatedTavio.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace Kalvex {
@@ -41,22 +40,22 @@ public:
     ~TavioBench() override;
 
     // The instrument with this bench id; null for none or another kind.
-    std::shared_ptr<SimulatedTavio> Instrument(const QString& benchId) const;
+    std::shared_ptr<SimulatedTavio> Instrument(const QString& benchId) const { return roster.Find(benchId); }
     // Every Tavio and Vistro on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedTavio>> Instruments() const;
+    std::vector<std::shared_ptr<SimulatedTavio>> Instruments() const { return roster.All(); }
     // Those present on the bus now.
     std::vector<std::shared_ptr<SimulatedTavio>> PresentInstruments() const;
 
     // The automatic operator (off unless KALVEX_BENCH_OPERATOR=1).
-    TavioHands& Operator();
+    TavioHands& Operator() { return *automaticOperator; }
     // Runs the person's timed actions.
-    BenchScheduler& Actions();
+    BenchScheduler& Actions() { return *actions; }
 
     // Where device events go: the stand-in library sets it. Presence changes
     // arrive as 17 (attached) and 18 (disconnected), the rest come from the
     // instruments.
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
-    void SetEventSink(EventSink sink);
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
 signals:
     // An instrument came or went, or its state changed (any thread).
@@ -64,21 +63,11 @@ signals:
 
 private:
     TavioBench();
-    // Follows the bus: creates instruments, updates presence, reports
-    // arrivals and departures.
-    void Sync(bool report);
-    void Emit(const QString& benchId, uint32_t event);
 
     std::unique_ptr<BenchScheduler> actions;
     std::unique_ptr<TavioHands> automaticOperator;
-    QMetaObject::Connection busConnection;
-
-    std::mutex syncMutex; //!< Serialises Sync, so presence changes apply in order.
-    std::map<QString, int> enumerations; //!< Per instrument, its last appearance on the bus; under syncMutex.
-    mutable std::mutex mutex; //!< Guards instruments, order and sink.
-    std::map<QString, std::shared_ptr<SimulatedTavio>> instruments;
-    std::vector<QString> order;
-    EventSink sink;
+    EventRelay<const QString&, uint32_t> events;
+    BenchRoster<SimulatedTavio> roster;
 };
 
 } // namespace Bench

@@ -2,6 +2,7 @@
 
 #include "BenchConfiguration.h"
 #include "BenchPanel.h"
+#include "BenchRoster.h"
 #include "DeviceTypes.h"
 #include "VirtualBus.h"
 #include "VirtualBusInterface.h"
@@ -340,6 +341,60 @@ private slots:
         QVERIFY(vbus.Remove("d"));
         QVERIFY(!vbus.Behaviour("d"));
         VirtualBus::RegisterBehaviour(DeviceTypes::Dialto, nullptr);
+    }
+
+    // A family's roster turns each change of the bus into what its
+    // instruments make of it: a replug or a new path is one step that
+    // leaves and comes back, a plain unplug only leaves.
+    void theRosterTellsComingsAndGoings_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected"); // per change of the Tavio: L left, C came, R renewed
+        QTest::newRow("unplug") << "unplug" << "L";
+        QTest::newRow("plug after unplug") << "unplug plug" << "L C";
+        QTest::newRow("replug") << "replug" << "LCR";
+        QTest::newRow("mount: a new path") << "mount" << "LCR";
+        QTest::newRow("the table's cable") << "mount unplug-table plug-table" << "LCR L C";
+        QTest::newRow("removed") << "remove" << "dropped";
+    }
+
+    void theRosterTellsComingsAndGoings()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        struct Simulated
+        {
+        };
+        VirtualBus& bus = VirtualBus::Instance();
+        QVERIFY(bus.Load({Make("t", DeviceTypes::Tavio), Make("g", DeviceTypes::Gantro)}));
+        QStringList seen;
+        BenchRoster<Simulated> roster;
+        BenchRoster<Simulated>::Family family;
+        family.deviceTypes = {DeviceTypes::Tavio};
+        family.make = [](const VirtualInstrument&) { return std::make_shared<Simulated>(); };
+        family.follow = [&seen](const BenchRoster<Simulated>::Change& change, bool report) {
+            const QString what = QString(change.Left() ? "L" : "") + (change.Came() ? "C" : "") +
+                                 (change.renewed ? "R" : "");
+            if (report && !what.isEmpty())
+                seen << what;
+        };
+        family.drop = [&seen](const auto&, const QString&, bool, bool) { seen << "dropped"; };
+        roster.Follow(family);
+        const auto before = roster.Find("t");
+        for (const QString& step : action.split(' ')) {
+            if (step == "unplug" || step == "plug" || step == "replug")
+                QVERIFY(step == "unplug" ? bus.Unplug("t") : step == "plug" ? bus.Plug("t") : bus.Replug("t"));
+            else if (step == "mount")
+                QVERIFY(bus.Mount("t", "g"));
+            else if (step.endsWith("-table"))
+                QVERIFY(step == "unplug-table" ? bus.Unplug("g") : bus.Plug("g"));
+            else if (step == "remove")
+                QVERIFY(bus.Remove("t"));
+        }
+        QCOMPARE(seen.join(' '), expected);
+        QCOMPARE(roster.IsPresent("t"), expected.endsWith('C') || expected.endsWith('R'));
+        if (roster.Find("t"))
+            QCOMPARE(roster.Find("t"), before); // the same simulation all along
     }
 
     void thePanelPlaysTheOperator()

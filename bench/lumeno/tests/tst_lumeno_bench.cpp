@@ -315,12 +315,12 @@ private slots:
     void panelControls()
     {
         const auto lumeno = Lumeno("v1");
-        LumenoControls controls(lumeno, nullptr);
-        auto* fault = controls.findChild<QCheckBox*>("lumenoFault:v1:drifting sensor");
+        const std::unique_ptr<QWidget> controls(LumenoControls(lumeno, nullptr));
+        auto* fault = controls->findChild<QCheckBox*>("lumenoFault:v1:drifting sensor");
         QVERIFY(fault);
         fault->click();
         QVERIFY(lumeno->Fault(LumenoFault::DriftingSensor));
-        auto* place = controls.findChild<QComboBox*>("lumenoPlace:v1");
+        auto* place = controls->findChild<QComboBox*>("lumenoPlace:v1");
         QVERIFY(place);
         const int covered = place->findData(int(LumenoPlacement::Covered));
         place->setCurrentIndex(covered);

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 
 using namespace TavioTesting;
 
@@ -89,6 +91,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!box->isChecked(), EventTimeoutMs);
     }
 
+    // The bus row and the instrument's own row name it by the same number,
+    // the one the instrument gives (a bench serial "TAV-0042" is 1000042).
+    void oneSerialNumberPerInstrument_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("instrument number") << "tavio-e" << "1200345";
+        QTest::newRow("made from a bench serial") << "tavio-c" << "1000042";
+        QTest::newRow("mounted") << "mounted" << "1300001";
+    }
+
+    void oneSerialNumberPerInstrument()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, serial);
+        QCOMPARE(TavioBench::Instance().Instrument(id)->SerialText(), serial);
+        const QString name = Find<QLabel>("name:" + id)->text();
+        QVERIFY2(name.contains(serial), qPrintable(name));
+        QVERIFY2(!name.contains("TAV-"), qPrintable(name));
+    }
+
+    // A whole bench fits a 1280x800 screen: the rows scroll, so every row
+    // can be reached, and one switch serves every family's operator.
+    void fitsASmallScreen()
+    {
+        QVERIFY(panel->minimumSizeHint().width() <= 1280);
+        QVERIFY(panel->minimumSizeHint().height() <= 800);
+        panel->resize(1280, 800);
+        auto* scroll = Find<QScrollArea>("instruments");
+        for (const char* id : {"tavio-e", "mounted"}) {
+            auto* row = Find<QWidget>(QString("tavioControls:") + id);
+            const auto reached = [scroll, row] {
+                scroll->ensureWidgetVisible(row);
+                const QRect shown(row->mapTo(scroll->viewport(), QPoint()), row->size());
+                return scroll->viewport()->rect().contains(shown.center());
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(reached(), id, EventTimeoutMs);
+        }
+        QCOMPARE(panel->findChildren<QCheckBox*>(QRegularExpression("[Oo]perator")).size(), 1);
+    }
+
     // KALVEX_PANEL_SNAPSHOT=file.png keeps a picture of the panel.
     void snapshot()
     {
@@ -98,7 +141,7 @@ private slots:
         TavioBench::Instance().Instrument("tavio-c")->SetFault(TavioFault::NoisySensor, true);
         OpenedHandle("tavio-e");
         UloLibrary::Instance().SetOption(HandleOf("tavio-e"), "MeasurementMode", "ReflectanceSpot");
-        panel->resize(panel->sizeHint());
+        panel->resize(1280, 800);
         QTest::qWait(50);
         QVERIFY(panel->grab().save(file));
     }
