@@ -1,7 +1,6 @@
 #include "Lumeno2SingleTest.h"
 
 #include "CheckerException.h"
-#include "Clock.h"
 #include "Lumeno2Suite.h"
 
 #include <QCoreApplication>
@@ -33,22 +32,9 @@ bool Lumeno2SingleTest::StillConnected()
     return !owner || owner->StillConnected();
 }
 
-Lumeno2SingleTest::WaitEnd Lumeno2SingleTest::WaitWhileConnected(const std::function<bool()>& done)
+SingleTest::InstrumentLook Lumeno2SingleTest::Instrument()
 {
-    // The toolkit reports no departure: the bus is asked again at least this
-    // often, outside the wait's lock.
-    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    for (;;) {
-        if (!StillConnected())
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        if (waits.WaitUntil([&] { return done() || aborted; }, connectionCheckMs)) {
-            if (!waits.Locked(done))
-                return WaitEnd::Aborted;
-            // A Continue given after the instrument went and came back
-            // between two looks must not carry the run on.
-            return StillConnected() ? WaitEnd::Done : WaitEnd::Disconnected;
-        }
-    }
+    return {[this] { return !StillConnected(); }};
 }
 
 bool Lumeno2SingleTest::OnInstrument(const std::function<void()>& call)
