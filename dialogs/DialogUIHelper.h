@@ -11,9 +11,10 @@
 // The cross-thread front end of one dialog. A test on the worker thread
 // creates the helper without a parent, moves it to the GUI thread and calls
 // its slots through Call (blocking: it must see the change) or Post; the
-// slots run on the GUI thread and create and change the dialog there. The helper owns its
-// dialog: deleting the helper (from the worker) closes the dialog before it
-// returns and leaves the dialog to be deleted later on the GUI thread.
+// slots run on the GUI thread and create and change the dialog there. The
+// helper owns its dialog: deleting the helper (from the worker) closes the
+// dialog before it returns and leaves the dialog to be deleted later on the
+// GUI thread.
 class DialogUIHelper : public QObject
 {
     Q_OBJECT

@@ -74,9 +74,10 @@ protected:
     // pause an instrument needs must not make the person wait for the ABORT.
     bool PauseUnlessStopped(qint64 ms);
 
-    // How a wait ended. When several things hold at the same look, done()
-    // wins (the person's answer was given), then Stop, then the instrument's
-    // departure.
+    // How a wait ended. The instrument is looked at before the wait and
+    // again at every look: found gone there, it ends the wait (Aborted after
+    // a Stop). Of what reporters latched meanwhile, done() wins over Stop
+    // (the person's answer was given) and Stop over a reported departure.
     enum class WaitEnd { Done, TimedOut, Aborted, Gone };
     // How often a wait looks at the instrument again, in clock milliseconds
     // (at least 500 real ones): not every library reports a lost instrument.
