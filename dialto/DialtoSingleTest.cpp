@@ -2,8 +2,6 @@
 
 #include "DialtoLibrary.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <cstring>
@@ -100,10 +98,4 @@ SingleTest::WaitEnd DialtoSingleTest::WaitForWake(qint64 timeoutMs)
 QWidget* DialtoSingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void DialtoSingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

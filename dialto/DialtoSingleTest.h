@@ -50,7 +50,6 @@ protected:
     WaitEnd WaitForWake(qint64 timeoutMs);
 
     QWidget* DialogParent();
-    void MoveToDialogThread(QObject* helper);
 
 private:
     int pendingWakes = 0;    //!< Guarded by the wait point.

@@ -5,6 +5,7 @@
 #include "UserPrompter.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <exception>
 
@@ -151,6 +152,12 @@ QObject* SingleTest::ParentWidget()
 {
     TestSuite* owner = OwnerSuite();
     return owner ? owner->ParentWidget() : nullptr;
+}
+
+void SingleTest::MoveToDialogThread(QObject* helper)
+{
+    QObject* parent = ParentWidget();
+    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }
 
 int SingleTest::ShowOk(const QString& title, const QString& text)

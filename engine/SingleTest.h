@@ -107,6 +107,9 @@ protected:
 
     // The main window, as the parent of dialogs.
     QObject* ParentWidget();
+    // Moves a dialog helper made on the worker to the thread of the dialogs
+    // (the main window's).
+    void MoveToDialogThread(QObject* helper);
     // Message boxes on the GUI thread; block the worker until answered.
     int ShowOk(const QString& title, const QString& text);
     int ShowQuestion(const QString& title, const QString& text,

@@ -3,8 +3,6 @@
 #include "CheckerException.h"
 #include "Lumeno2Suite.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 Lumeno2SingleTest::Lumeno2SingleTest(const QString& name, const QString& developerName, TestSuite* suite)
@@ -61,10 +59,4 @@ bool Lumeno2SingleTest::Departed(const QString& detail)
 QWidget* Lumeno2SingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void Lumeno2SingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

@@ -38,6 +38,4 @@ protected:
 
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
-    // Moves a dialog helper made on the worker to the thread of the dialogs.
-    void MoveToDialogThread(QObject* helper);
 };

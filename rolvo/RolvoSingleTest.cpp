@@ -4,7 +4,6 @@
 #include "RolvoLibrary.h"
 #include "UloDialogUIHelper.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 using Ombrix::DeviceDriver::Rolvo::RolvoLibrary;
@@ -88,9 +87,9 @@ void RolvoSingleTest::ShowStepDialog(const QString& picture, const QString& text
 {
     delete stepDialog;
     stepDialog = new UloDialogUIHelper;
-    QObject* parent = ParentWidget();
-    stepDialog->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
-    stepDialog->Call(&UloDialogUIHelper::CreateDlg, qobject_cast<QWidget*>(parent), Name(), picture, seconds);
+    MoveToDialogThread(stepDialog);
+    stepDialog->Call(&UloDialogUIHelper::CreateDlg, qobject_cast<QWidget*>(ParentWidget()), Name(), picture,
+                     seconds);
     stepDialog->Call(&UloDialogUIHelper::SetHelpText, text);
     stepDialog->Call(&UloDialogUIHelper::StartProgressTimer);
 }

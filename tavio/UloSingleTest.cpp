@@ -4,8 +4,6 @@
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <vector>
@@ -146,10 +144,4 @@ SingleTest::InstrumentLook UloSingleTest::Instrument()
 QWidget* UloSingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void UloSingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

@@ -47,8 +47,6 @@ protected:
 
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
-    // Moves a dialog helper made on the worker to the thread of the dialogs.
-    void MoveToDialogThread(QObject* helper);
 
 private:
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
