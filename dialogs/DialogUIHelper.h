@@ -6,19 +6,41 @@
 #include <QPointer>
 
 #include <functional>
+#include <type_traits>
 
 // The cross-thread front end of one dialog. A test on the worker thread
-// creates the helper without a parent, moves it to the GUI thread and invokes
-// its slots by name (blocking where it must see the change); the slots run on
-// the GUI thread and create and change the dialog there. The helper owns its
-// dialog: deleting the helper (from the worker) closes the dialog before it
-// returns and leaves the dialog to be deleted later on the GUI thread.
+// creates the helper without a parent, moves it to the GUI thread and calls
+// its slots through Call (blocking: it must see the change) or Post; the
+// slots run on the GUI thread and create and change the dialog there. The
+// helper owns its dialog: deleting the helper (from the worker) closes the
+// dialog before it returns and leaves the dialog to be deleted later on the
+// GUI thread.
 class DialogUIHelper : public QObject
 {
     Q_OBJECT
 
 public:
     ~DialogUIHelper() override;
+
+    // Worker side: runs one of the helper's slots on the helper's thread and
+    // returns once it has run, so the worker goes on only after the GUI shows
+    // the change. Typed, so a misspelt slot fails to compile.
+    template <class Helper, class... Params, class... Args>
+    void Call(void (Helper::*slot)(Params...), const Args&... args)
+    {
+        static_assert(std::is_base_of_v<DialogUIHelper, Helper>, "a slot of a dialog helper");
+        auto* self = static_cast<Helper*>(this);
+        RunOnHelperThread([&] { (self->*slot)(args...); });
+    }
+    // The same, queued: returns at once, the slot runs later on the
+    // helper's thread.
+    template <class Helper, class... Params, class... Args>
+    void Post(void (Helper::*slot)(Params...), const Args&... args)
+    {
+        static_assert(std::is_base_of_v<DialogUIHelper, Helper>, "a slot of a dialog helper");
+        auto* self = static_cast<Helper*>(this);
+        QMetaObject::invokeMethod(this, [self, slot, args...] { (self->*slot)(args...); }, Qt::QueuedConnection);
+    }
 
 protected:
     DialogUIHelper() = default;

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QWaitCondition>
 
 namespace {
 
@@ -76,8 +75,7 @@ QPixmap PictureOrNothing(const char* name)
 
 EmissionDialog::EmissionDialog(QWidget* parent, DeviceType deviceType)
     : QDialog(parent),
-      deviceType(deviceType),
-      continueCondition(std::make_unique<QWaitCondition>())
+      deviceType(deviceType)
 {
     const Placement& placement = PlacementFor(deviceType);
     if (&placement == &Unknown)
@@ -162,5 +160,4 @@ void EmissionDialog::Continue()
 {
     if (continueHandler)
         continueHandler();
-    continueCondition->wakeAll();
 }

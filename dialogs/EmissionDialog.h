@@ -4,17 +4,16 @@
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 
 class OmBitmapButton;
 class QKeyEvent;
 class QLabel;
-class QWaitCondition;
 
 // Shows where to put the instrument on the screen and fills the patch under
-// it with the colour being measured. The worker waits on the dialog's wait
-// condition; Continue, Return and Enter wake it (and a latching handler). Escape or closing the window
-// asks the main window to stop the test, whose abort then wakes the worker.
+// it with the colour being measured. Continue, Return and Enter go to the
+// continue handler (the helper latches them where the worker waits). Escape
+// or closing the window asks the main window to stop the test, whose abort
+// then wakes the worker.
 class EmissionDialog : public QDialog
 {
     Q_OBJECT
@@ -32,8 +31,6 @@ public:
     EmissionDialog(QWidget* parent, DeviceType deviceType);
     ~EmissionDialog() override;
 
-    // Owned by the dialog; the same address for its whole life.
-    QWaitCondition* ContinueCondition() const { return continueCondition.get(); }
     // An invalid colour shows the target picture. The patch is painted on
     // the screen before this returns.
     void AdjustColor(const QColor& xColor);
@@ -57,7 +54,6 @@ private:
     QLabel* devicePicture;
     QLabel* instructionText;
     QColor color;
-    std::unique_ptr<QWaitCondition> continueCondition;
     std::function<void()> continueHandler;
     OmBitmapButton* continueButton;
 };

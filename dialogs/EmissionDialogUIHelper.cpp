@@ -35,11 +35,6 @@ void EmissionDialogUIHelper::SetVisibleContinueButton(bool visible)
     Forward(&EmissionDialog::SetVisibleContinueButton, visible);
 }
 
-QWaitCondition* EmissionDialogUIHelper::GetContinueCondition()
-{
-    return Read<EmissionDialog>(&EmissionDialog::ContinueCondition, static_cast<QWaitCondition*>(nullptr));
-}
-
 void EmissionDialogUIHelper::SetContinueAnswer(DialogAnswer* xAnswer)
 {
     QMutexLocker lock(&mutex);

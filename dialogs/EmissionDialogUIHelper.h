@@ -8,14 +8,13 @@
 #include <QString>
 
 class DialogAnswer;
-class QWaitCondition;
 class QWidget;
 
-// Drives an EmissionDialog from the worker. Every slot is invoked by name
-// with a blocking call: CreateDlg shows the dialog, AdjustColor returns once
-// the colour is on the screen. The worker learns of Continue (or Return)
-// through a DialogAnswer given before CreateDlg, so no Continue is lost; the
-// dialog's wait condition is woken as well for callers that wait on it.
+// Drives an EmissionDialog from the worker (see EmissionDialogOwner, which
+// the emission tests use). Every slot is called with a blocking call:
+// CreateDlg shows the dialog, AdjustColor returns once the colour is on the
+// screen. The worker learns of Continue (or Return) through a DialogAnswer
+// given before CreateDlg, so no Continue is lost.
 class EmissionDialogUIHelper : public DialogUIHelper
 {
     Q_OBJECT
@@ -24,8 +23,7 @@ public:
     EmissionDialogUIHelper();
     ~EmissionDialogUIHelper() override;
 
-    // The dialog; null before CreateDlg. Its wait condition may be read from
-    // the worker once CreateDlg has returned.
+    // The dialog, for inspection on the GUI thread; null before CreateDlg.
     EmissionDialog* Dlg() const;
     // Worker side, before CreateDlg: where the dialog's Continue is latched.
     void SetContinueAnswer(DialogAnswer* answer);
@@ -34,7 +32,6 @@ public slots:
     void CreateDlg(QWidget* parent, EmissionDialog::DeviceType devType, QString winTitle);
     void AdjustColor(QColor xColor);
     void SetVisibleContinueButton(bool visible);
-    QWaitCondition* GetContinueCondition();
 
 protected:
     void DialogAdopted(QDialog* dialog) override;

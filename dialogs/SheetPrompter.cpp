@@ -52,8 +52,7 @@ int Ask(QObject* fallbackParent, const ShowCall& show)
 int SheetPrompter::ShowOk(QObject* fallbackParent, const QString& title, const QString& text)
 {
     return Ask(fallbackParent, [=](OmMessageBoxSheet* sheet, QWidget* parent, Qt::ConnectionType type) {
-        QMetaObject::invokeMethod(sheet, "ShowOk", type, Q_ARG(QWidget*, parent), Q_ARG(QString, title),
-                                  Q_ARG(QString, text));
+        QMetaObject::invokeMethod(sheet, [=] { sheet->ShowOk(parent, title, text); }, type);
     });
 }
 
@@ -61,18 +60,17 @@ int SheetPrompter::ShowQuestion(QObject* fallbackParent, const QString& title, c
                                 const QString& yesText, const QString& noText)
 {
     return Ask(fallbackParent, [=](OmMessageBoxSheet* sheet, QWidget* parent, Qt::ConnectionType type) {
-        QMetaObject::invokeMethod(sheet, "ShowQuestion", type, Q_ARG(QWidget*, parent), Q_ARG(QString, title),
-                                  Q_ARG(QString, text), Q_ARG(QString, yesText), Q_ARG(QString, noText));
+        QMetaObject::invokeMethod(
+            sheet, [=] { sheet->ShowQuestion(parent, title, text, yesText, noText); }, type);
     });
 }
 
 int SheetPrompter::ShowYesNo(QObject* fallbackParent, const QString& title, const QString& text)
 {
     return Ask(fallbackParent, [=](OmMessageBoxSheet* sheet, QWidget* parent, Qt::ConnectionType type) {
-        QMetaObject::invokeMethod(sheet, "Show", type, Q_ARG(QWidget*, parent), Q_ARG(QString, title),
-                                  Q_ARG(QString, text),
-                                  Q_ARG(QMessageBox::StandardButtons, QMessageBox::Yes | QMessageBox::No),
-                                  Q_ARG(QMessageBox::StandardButton, QMessageBox::Yes));
+        QMetaObject::invokeMethod(
+            sheet, [=] { sheet->Show(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes); },
+            type);
     });
 }
 

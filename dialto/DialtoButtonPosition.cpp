@@ -7,6 +7,7 @@
 #include <QWidget>
 
 using namespace Ombrix::DeviceDriver::Dialto;
+using Helper = DialtoDeviceDialogUIHelper;
 
 DialtoButtonPosition::DialtoButtonPosition(TestSuite* suite)
     : DialtoSingleTest(tr("Button and Sensor Position Test"), "Button and Sensor Position Test", suite)
@@ -61,22 +62,10 @@ void DialtoButtonPosition::SetActual(int code)
     actualPosition = code - DIALTO_POSITION_SUBSTRATE;
 }
 
-void DialtoButtonPosition::Invoke(const char* slot, Qt::ConnectionType type)
-{
-    if (dialog)
-        QMetaObject::invokeMethod(dialog, slot, type);
-}
-
-void DialtoButtonPosition::InvokeMessage(DialtoDeviceDialog::Msg message, Qt::ConnectionType type)
-{
-    if (dialog)
-        QMetaObject::invokeMethod(dialog, "AdjustMessage", type, Q_ARG(DialtoDeviceDialog::Msg, message));
-}
-
 bool DialtoButtonPosition::WaitUntil(qint64 deadline)
 {
     const qint64 left = qMax<qint64>(0, deadline - Kalvex::Clock::Milliseconds());
-    const WaitEnd end = Wait(left);
+    const WaitEnd end = WaitForWake(left);
     if (end == WaitEnd::Aborted)
         return true;
     TakeWakes();
@@ -105,10 +94,8 @@ bool DialtoButtonPosition::SetUpDialog()
     dialog = new DialtoDeviceDialogUIHelper;
     MoveToDialogThread(dialog);
     const bool white = OwnerSuite() ? OwnerSuite()->isWhite : true;
-    QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(QString, Name()), Q_ARG(bool, white));
-    QMetaObject::invokeMethod(dialog, "AdjustDeviceImage", Qt::BlockingQueuedConnection,
-                              Q_ARG(int, ActualPosition()));
+    Call(&Helper::CreateDlg, DialogParent(), Name(), white);
+    Call(&Helper::AdjustDeviceImage, ActualPosition());
     return true;
 }
 
@@ -122,8 +109,8 @@ bool DialtoButtonPosition::Button()
     int state = library.GetButtonState();
 
     if (state == DIALTO_BUTTON_PRESSED) {
-        InvokeMessage(DialtoDeviceDialog::ReleaseButton, Qt::BlockingQueuedConnection);
-        Invoke("StartProgressTimer", Qt::BlockingQueuedConnection);
+        Call(&Helper::AdjustMessage, DialtoDeviceDialog::ReleaseButton);
+        Call(&Helper::StartProgressTimer);
         const qint64 deadline = Kalvex::Clock::Milliseconds() + StepMs;
         for (;;) {
             const bool woken = WaitUntil(deadline);
@@ -144,8 +131,8 @@ bool DialtoButtonPosition::Button()
         }
     }
 
-    InvokeMessage(DialtoDeviceDialog::PressButton, Qt::BlockingQueuedConnection);
-    Invoke("StartProgressTimer", Qt::BlockingQueuedConnection);
+    Call(&Helper::AdjustMessage, DialtoDeviceDialog::PressButton);
+    Call(&Helper::StartProgressTimer);
     library.GetButtonState();
     qint64 deadline = Kalvex::Clock::Milliseconds() + StepMs;
     do {
@@ -164,8 +151,8 @@ bool DialtoButtonPosition::Button()
         return false;
     }
 
-    InvokeMessage(DialtoDeviceDialog::ReleaseButton, Qt::BlockingQueuedConnection);
-    Invoke("StartProgressTimer", Qt::BlockingQueuedConnection);
+    Call(&Helper::AdjustMessage, DialtoDeviceDialog::ReleaseButton);
+    Call(&Helper::StartProgressTimer);
     deadline = Kalvex::Clock::Milliseconds() + StepMs;
     while (state == DIALTO_BUTTON_PRESSED || state == DIALTO_BUTTON_WAS_PRESSED) {
         const bool woken = WaitUntil(deadline);
@@ -200,15 +187,13 @@ bool DialtoButtonPosition::Position(int position)
     library.GetButtonState();
     int code = library.GetDialPosition();
 
-    InvokeMessage(DialtoDeviceDialog::Msg(position + 3), Qt::QueuedConnection);
-    Invoke("StartProgressTimer", Qt::QueuedConnection);
-    Invoke("StartDeviceUpdateTimer", Qt::BlockingQueuedConnection);
+    Post(&Helper::AdjustMessage, DialtoDeviceDialog::Msg(position + 3));
+    Post(&Helper::StartProgressTimer);
+    Call(&Helper::StartDeviceUpdateTimer);
     const qint64 deadline = Kalvex::Clock::Milliseconds() + StepMs;
     for (;;) {
         SetActual(code);
-        if (dialog)
-            QMetaObject::invokeMethod(dialog, "AdjustAllImages", Qt::BlockingQueuedConnection,
-                                      Q_ARG(int, ExpectedPosition()), Q_ARG(int, ActualPosition()));
+        Call(&Helper::AdjustAllImages, ExpectedPosition(), ActualPosition());
         const bool woken = WaitUntil(deadline);
         if (aborted)
             return false;

@@ -39,8 +39,20 @@ private:
     // out. An abort is reported by aborted, never as a time-out.
     bool WaitUntil(qint64 deadline);
     void SetActual(int code);
-    void InvokeMessage(DialtoDeviceDialog::Msg message, Qt::ConnectionType type);
-    void Invoke(const char* slot, Qt::ConnectionType type);
+    // A slot of the dialog's helper, blocking (Call) or queued (Post);
+    // nothing without a dialog.
+    template <class Slot, class... Args>
+    void Call(Slot slot, const Args&... args)
+    {
+        if (dialog)
+            dialog->Call(slot, args...);
+    }
+    template <class Slot, class... Args>
+    void Post(Slot slot, const Args&... args)
+    {
+        if (dialog)
+            dialog->Post(slot, args...);
+    }
     // " (Button at 'not pressed': %1)" or " (%1 at 'not pressed')".
     void LogWrongState(int state, const char* phase);
     void LogTimeout(const QString& developerPattern, int code);

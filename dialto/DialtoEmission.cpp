@@ -4,10 +4,6 @@
 #include "DialtoLibrary.h"
 #include "DialtoText.h"
 #include "EmissionDialog.h"
-#include "EmissionDialogUIHelper.h"
-
-#include <QWaitCondition>
-#include <QWidget>
 
 using namespace Ombrix::DeviceDriver::Dialto;
 
@@ -16,20 +12,7 @@ DialtoEmission::DialtoEmission(TestSuite* suite)
 {
 }
 
-DialtoEmission::~DialtoEmission()
-{
-    delete dialog;
-}
-
-void DialtoEmission::Abort()
-{
-    SingleTest::Abort();
-    // The helper and its dialog exist only between the first step and the
-    // clean-up; Stop may come at any time.
-    QMutexLocker lock(&dialogMutex);
-    if (dialog && dialog->Dlg())
-        dialog->Dlg()->ContinueCondition()->wakeAll();
-}
+DialtoEmission::~DialtoEmission() = default;
 
 bool DialtoEmission::CanRepeat()
 {
@@ -50,14 +33,7 @@ void DialtoEmission::Cleanup()
 {
     DialtoLibrary::Instance().ReleaseEventHandler(0);
     StopListening();
-    EmissionDialogUIHelper* gone = nullptr;
-    {
-        QMutexLocker lock(&dialogMutex);
-        std::swap(gone, dialog);
-    }
-    // Outside the lock: closing the dialog waits for the GUI thread, where
-    // Abort() may be waiting for the lock.
-    delete gone;
+    dialog.Close();
     emission.ClearMeasurements();
 }
 
@@ -65,32 +41,19 @@ bool DialtoEmission::PrepareDialto()
 {
     AppendLog(tr("Prepare Dialto for emission measurement"), "Prepare Dialto for emission measurement");
     const bool white = OwnerSuite() ? OwnerSuite()->isWhite : true;
-    auto* helper = new EmissionDialogUIHelper;
-    answer.Clear();
-    helper->SetContinueAnswer(&answer);
-    MoveToDialogThread(helper);
-    EmissionDialogUIHelper* previous = nullptr;
-    {
-        QMutexLocker lock(&dialogMutex);
-        previous = dialog;
-        dialog = helper;
-    }
-    delete previous;
     // A lost cable must not leave the test waiting for a Continue nobody needs.
     ListenToEvents();
-    QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(EmissionDialog::DeviceType,
-                                    white ? EmissionDialog::DialtoWhite : EmissionDialog::DialtoBlack),
-                              Q_ARG(QString, Name()));
+    dialog.Show(ParentWidget(), white ? EmissionDialog::DialtoWhite : EmissionDialog::DialtoBlack, Name(), answer);
     // Only Continue (or Stop) ends the preparation: turning the dial down,
     // as the dialog asks, is an event too, but the instrument is not yet
-    // hanging on the screen then.
-    const WaitEnd end = WaitUntilDone(Kalvex::WaitPoint::Forever, [this] { return answer.ContinueGiven(); });
+    // hanging on the screen then; an event only makes the wait look at the
+    // cable at once.
+    const WaitEnd end = WaitFor([this] { return !aborted && answer.ContinueGiven(); });
     TakeWakes();
-    QMetaObject::invokeMethod(helper, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    dialog.HideContinue();
     if (aborted)
         return false;
-    if (end == WaitEnd::Disconnected) {
+    if (end == WaitEnd::Gone) {
         AppendResult(false);
         AppendLog(" (" + DialtoStatusUserText(DIALTO_ERR_NOT_CONNECTED) + ")",
                   " (" + DialtoStatusText(DIALTO_ERR_NOT_CONNECTED) + ")");
@@ -133,13 +96,7 @@ bool DialtoEmission::MeasureColour(int index)
     QString developer;
     const QColor color = EmissionTest::ColorFor(index, user, developer);
     AppendLog(user, developer);
-    EmissionDialogUIHelper* helper = nullptr;
-    {
-        QMutexLocker lock(&dialogMutex);
-        helper = dialog;
-    }
-    if (helper)
-        QMetaObject::invokeMethod(helper, "AdjustColor", Qt::BlockingQueuedConnection, Q_ARG(QColor, color));
+    dialog.ShowColour(color);
     Kalvex::Clock::Sleep(SettleMs);
 
     DialtoLibrary& library = DialtoLibrary::Instance();

@@ -2,11 +2,8 @@
 
 #include "DialogAnswer.h"
 #include "DialtoSingleTest.h"
+#include "EmissionDialogOwner.h"
 #include "EmissionTest.h"
-
-#include <QMutex>
-
-class EmissionDialogUIHelper;
 
 // "Emission": six colours shown by the emission dialog under the Dialto
 // hanging on the screen (dial down), measured as XYZ and judged by the
@@ -22,7 +19,6 @@ public:
     explicit DialtoEmission(TestSuite* suite);
     ~DialtoEmission() override;
 
-    void Abort() override;
     bool CanRepeat() override;
     void BuildSteps() override;
     void Cleanup() override;
@@ -33,7 +29,6 @@ private:
     bool MeasureColour(int index);
 
     EmissionTest emission;
-    QMutex dialogMutex; //!< Guards the dialog pointer: Abort() reaches the dialog from the GUI thread.
-    EmissionDialogUIHelper* dialog = nullptr;
+    EmissionDialogOwner dialog;
     DialogAnswer answer{waits};
 };

@@ -1,13 +1,11 @@
 #include "DialtoSingleTest.h"
 
-#include "Clock.h"
 #include "DialtoLibrary.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <cstring>
+#include <utility>
 
 using Ombrix::DeviceDriver::Dialto::DialtoLibrary;
 
@@ -86,54 +84,18 @@ int DialtoSingleTest::TakeWakes()
     });
 }
 
-DialtoSingleTest::WaitEnd DialtoSingleTest::Wait(qint64 timeoutMs, const std::function<bool()>& done)
+SingleTest::InstrumentLook DialtoSingleTest::Instrument()
 {
-    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    const qint64 start = Kalvex::Clock::Milliseconds();
-    for (;;) {
-        qint64 slice = connectionCheckMs;
-        if (timeoutMs >= 0)
-            slice = qMax<qint64>(0, qMin(slice, timeoutMs - (Kalvex::Clock::Milliseconds() - start)));
-        const bool ended = waits.WaitUntil(
-            [&] { return pendingWakes > 0 || aborted || (done && done()); }, slice);
-        if (aborted)
-            return WaitEnd::Aborted;
-        if (ended)
-            return WaitEnd::Woken;
-        if (DialtoLibrary::Instance().GetConnectionStatus() != DIALTO_OK)
-            return WaitEnd::Disconnected;
-        if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
-            return WaitEnd::TimedOut;
-    }
+    return {[] { return DialtoLibrary::Instance().GetConnectionStatus() != DIALTO_OK; },
+            [this] { return std::exchange(pendingWakes, 0) > 0; }};
 }
 
-DialtoSingleTest::WaitEnd DialtoSingleTest::WaitUntilDone(qint64 timeoutMs, const std::function<bool()>& done)
+SingleTest::WaitEnd DialtoSingleTest::WaitForWake(qint64 timeoutMs)
 {
-    const qint64 start = Kalvex::Clock::Milliseconds();
-    for (;;) {
-        // Events that came before are no answer either.
-        TakeWakes();
-        qint64 left = timeoutMs;
-        if (timeoutMs >= 0)
-            left = qMax<qint64>(0, timeoutMs - (Kalvex::Clock::Milliseconds() - start));
-        const WaitEnd end = Wait(left, done);
-        if (end != WaitEnd::Woken)
-            return end;
-        if (waits.Locked(done))
-            return WaitEnd::Woken;
-        // An event: perhaps the cable came out.
-        if (DialtoLibrary::Instance().GetConnectionStatus() != DIALTO_OK)
-            return WaitEnd::Disconnected;
-    }
+    return WaitFor([this] { return pendingWakes > 0; }, timeoutMs);
 }
 
 QWidget* DialtoSingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void DialtoSingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

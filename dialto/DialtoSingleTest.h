@@ -42,20 +42,14 @@ protected:
     // point's lock.
     int TakeWakes();
 
-    enum class WaitEnd { Woken, TimedOut, Aborted, Disconnected };
-    // Waits until a wake is pending (or done() holds, read under the lock),
-    // the test is aborted or the instrument is gone, at most timeoutMs clock
-    // ms (< 0: no limit). The connection is asked outside the lock at least
-    // every 500 real ms, since not every library reports a lost cable.
-    WaitEnd Wait(qint64 timeoutMs, const std::function<bool()>& done = {});
-    // Waits until done() holds (read under the lock), the test is aborted or
-    // the instrument is gone, at most timeoutMs clock ms (< 0: no limit).
-    // The instrument's events, earlier ones included, end nothing here:
-    // they only make the wait ask the connection at once.
-    WaitEnd WaitUntilDone(qint64 timeoutMs, const std::function<bool()>& done);
+    // Gone when the library no longer finds the instrument; an event of it
+    // that no wait asked for (taken as it is seen) makes a wait look at once.
+    InstrumentLook Instrument() override;
+    // Waits until a wake is pending (Done; it is not taken), Stop or the
+    // instrument is gone, at most timeoutMs clock ms.
+    WaitEnd WaitForWake(qint64 timeoutMs);
 
     QWidget* DialogParent();
-    void MoveToDialogThread(QObject* helper);
 
 private:
     int pendingWakes = 0;    //!< Guarded by the wait point.

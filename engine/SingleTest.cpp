@@ -1,9 +1,11 @@
 #include "SingleTest.h"
 
+#include "Clock.h"
 #include "TestSuite.h"
 #include "UserPrompter.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <exception>
 
@@ -23,6 +25,45 @@ void SingleTest::Abort()
 bool SingleTest::PauseUnlessStopped(qint64 ms)
 {
     return !waits.WaitUntil([this] { return aborted.load(); }, ms);
+}
+
+qint64 SingleTest::LookAgainMs()
+{
+    return Kalvex::Clock::AtLeastReal(1000, 500);
+}
+
+SingleTest::InstrumentLook SingleTest::Instrument()
+{
+    return {};
+}
+
+SingleTest::WaitEnd SingleTest::WaitFor(const std::function<bool()>& done, qint64 timeoutMs)
+{
+    return WaitFor(done, timeoutMs, Instrument());
+}
+
+SingleTest::WaitEnd SingleTest::WaitFor(const std::function<bool()>& done, qint64 timeoutMs,
+                                        const InstrumentLook& look)
+{
+    const qint64 start = Kalvex::Clock::Milliseconds();
+    for (;;) {
+        // Never under the lock: a library may be delivering an event that
+        // reports to this wait point meanwhile.
+        if (look.gone && look.gone())
+            return aborted ? WaitEnd::Aborted : WaitEnd::Gone;
+        qint64 slice = look.everyMs;
+        if (timeoutMs >= 0)
+            slice = qMax<qint64>(0, qMin(slice, timeoutMs - (Kalvex::Clock::Milliseconds() - start)));
+        if (waits.WaitUntil([&] { return done() || aborted || (look.news && look.news()); }, slice)) {
+            if (waits.Locked(done))
+                return WaitEnd::Done;
+            if (aborted)
+                return WaitEnd::Aborted;
+            continue; // news: look at the instrument now
+        }
+        if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
+            return WaitEnd::TimedOut;
+    }
 }
 
 QString SingleTest::GetTip()
@@ -111,6 +152,12 @@ QObject* SingleTest::ParentWidget()
 {
     TestSuite* owner = OwnerSuite();
     return owner ? owner->ParentWidget() : nullptr;
+}
+
+void SingleTest::MoveToDialogThread(QObject* helper)
+{
+    QObject* parent = ParentWidget();
+    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }
 
 int SingleTest::ShowOk(const QString& title, const QString& text)

@@ -74,8 +74,42 @@ protected:
     // pause an instrument needs must not make the person wait for the ABORT.
     bool PauseUnlessStopped(qint64 ms);
 
+    // How a wait ended. The instrument is looked at before the wait and
+    // again at every look: found gone there, it ends the wait (Aborted after
+    // a Stop). Of what reporters latched meanwhile, done() wins over Stop
+    // (the person's answer was given) and Stop over a reported departure.
+    enum class WaitEnd { Done, TimedOut, Aborted, Gone };
+    // How often a wait looks at the instrument again, in clock milliseconds
+    // (at least 500 real ones): not every library reports a lost instrument.
+    static qint64 LookAgainMs();
+    // How a wait tells that the instrument is gone.
+    struct InstrumentLook
+    {
+        // Asked outside the wait point's lock, before the wait starts and
+        // then at least every everyMs: true when the instrument is gone.
+        // Empty: the wait ends only on done(), Stop or its time limit.
+        std::function<bool()> gone;
+        // Read under the lock with the test's state: news a reporter
+        // latched (an event) that calls for a look at once. It must either
+        // be taken as it is read or make gone() true, or the wait would spin.
+        std::function<bool()> news;
+        qint64 everyMs = LookAgainMs();
+    };
+    // The family's look at the suite's instrument; by default none.
+    virtual InstrumentLook Instrument();
+    // The one wait on the person or the instrument: until done() holds
+    // (read under the wait point's lock, so it may read what reporters
+    // stored there), Stop comes, the instrument is gone or timeoutMs clock
+    // milliseconds have passed (WaitPoint::Forever: no limit). A step that
+    // wants Stop to win over done() writes done() as "!aborted && ...".
+    WaitEnd WaitFor(const std::function<bool()>& done, qint64 timeoutMs = Kalvex::WaitPoint::Forever);
+    WaitEnd WaitFor(const std::function<bool()>& done, qint64 timeoutMs, const InstrumentLook& look);
+
     // The main window, as the parent of dialogs.
     QObject* ParentWidget();
+    // Moves a dialog helper made on the worker to the thread of the dialogs
+    // (the main window's).
+    void MoveToDialogThread(QObject* helper);
     // Message boxes on the GUI thread; block the worker until answered.
     int ShowOk(const QString& title, const QString& text);
     int ShowQuestion(const QString& title, const QString& text,

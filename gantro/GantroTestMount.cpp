@@ -1,6 +1,5 @@
 #include "GantroTestMount.h"
 
-#include "Clock.h"
 #include "GantroTable.h"
 #include "UloDialogUIHelper.h"
 #include "UloLibrary.h"
@@ -66,25 +65,25 @@ void GantroTestMount::DeviceEvent(uint32_t event)
     });
 }
 
-bool GantroTestMount::TableGone()
+SingleTest::InstrumentLook GantroTestMount::Table()
 {
-    return waits.Locked([this] { return tableLeft; })
-           || (UloLibrary::Instance().GetConnectionStatus(Handle()) & Gantro::TablePresent) == 0;
+    // The library need not report every lost table with an event.
+    auto gone = [this] {
+        if (waits.Locked([this] { return tableLeft; }))
+            return true;
+        if (UloLibrary::Instance().GetConnectionStatus(Handle()) & Gantro::TablePresent)
+            return false;
+        waits.Notify([this] { tableLeft = true; });
+        return true;
+    };
+    return {gone, [this] { return tableLeft; }};
 }
 
 bool GantroTestMount::WaitOnTable(const std::function<bool()>& done)
 {
-    // The library need not report every lost table with an event: its
-    // connection is asked again at least this often, outside the lock.
-    const qint64 checkMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    for (;;) {
-        if (waits.WaitUntil([&] { return done() || aborted || tableLeft; }, checkMs))
-            return waits.Locked([&] { return done() && !aborted && !tableLeft; });
-        if (TableGone()) {
-            waits.Notify([this] { tableLeft = true; });
-            return false;
-        }
-    }
+    // Stop and a lost table win over done() at the same look.
+    return WaitFor([&] { return done() && !aborted && !tableLeft; }, Kalvex::WaitPoint::Forever, Table())
+           == WaitEnd::Done;
 }
 
 void GantroTestMount::ShowMountDialog()
@@ -96,15 +95,11 @@ void GantroTestMount::ShowMountDialog()
     answer.Clear();
     // Before the dialog can be clicked, so that no Continue is missed.
     stepDialog->SetEventCallback(&DialogAnswer::Record, &answer);
-    QMetaObject::invokeMethod(stepDialog, "CreateDlg", Qt::BlockingQueuedConnection,
-                              Q_ARG(QWidget*, DialogParent()), Q_ARG(QString, Name()), Q_ARG(QString, Picture),
-                              Q_ARG(int, ProgressMaximum));
-    QMetaObject::invokeMethod(stepDialog, "Show", Qt::QueuedConnection);
-    QMetaObject::invokeMethod(stepDialog, "SetHelpImage", Qt::QueuedConnection, Q_ARG(QString, Picture));
-    QMetaObject::invokeMethod(stepDialog, "SetHelpText", Qt::BlockingQueuedConnection,
-                              Q_ARG(QString, tr("Mount your Tavio to the Gantro and click 'Continue'.")));
-    QMetaObject::invokeMethod(stepDialog, "SetEnableContinueButton", Qt::BlockingQueuedConnection,
-                              Q_ARG(bool, false));
+    stepDialog->Call(&UloDialogUIHelper::CreateDlg, DialogParent(), Name(), QString(Picture), ProgressMaximum);
+    stepDialog->Post(&UloDialogUIHelper::Show);
+    stepDialog->Post(&UloDialogUIHelper::SetHelpImage, QString(Picture));
+    stepDialog->Call(&UloDialogUIHelper::SetHelpText, tr("Mount your Tavio to the Gantro and click 'Continue'."));
+    stepDialog->Call(&UloDialogUIHelper::SetEnableContinueButton, false);
 }
 
 bool GantroTestMount::MountTavio()
@@ -134,8 +129,7 @@ bool GantroTestMount::MountTavio()
     StopListeningToDeviceEvents();
 
     if (found) {
-        QMetaObject::invokeMethod(stepDialog, "SetEnableContinueButton", Qt::BlockingQueuedConnection,
-                                  Q_ARG(bool, true));
+        stepDialog->Call(&UloDialogUIHelper::SetEnableContinueButton, true);
         if (WaitOnTable([this] { return answer.ContinueGiven(); }))
             waits.WaitUntil([this] { return bool(aborted); }, SettleMs);
     }

@@ -30,7 +30,9 @@ private:
     // Waits until done() holds (under the wait point's lock), the test is
     // aborted or the table leaves the bus; false unless done() held.
     bool WaitOnTable(const std::function<bool()>& done);
-    bool TableGone();
+    // The table as a wait looks at it: gone once it reported its departure
+    // or the library no longer finds it (remembered in tableLeft).
+    InstrumentLook Table();
 
     UloDialogUIHelper* stepDialog = nullptr;
     DialogAnswer answer{waits};

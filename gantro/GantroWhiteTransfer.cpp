@@ -1,6 +1,5 @@
 #include "GantroWhiteTransfer.h"
 
-#include "Clock.h"
 #include "GantroSuiteWhiteTransfer.h"
 #include "GantroTable.h"
 #include "UloDialogUIHelper.h"
@@ -65,16 +64,6 @@ void GantroWhiteTransfer::Cleanup()
         ulo.CloseDevice(tavio);
     if (table != 0)
         ulo.CloseDevice(table);
-}
-
-void GantroWhiteTransfer::Invoke(const char* slot, const QString& text)
-{
-    QMetaObject::invokeMethod(dialog, slot, Qt::BlockingQueuedConnection, Q_ARG(QString, text));
-}
-
-void GantroWhiteTransfer::Invoke(const char* slot, bool on)
-{
-    QMetaObject::invokeMethod(dialog, slot, Qt::BlockingQueuedConnection, Q_ARG(bool, on));
 }
 
 void ULO_CALL GantroWhiteTransfer::DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context)
@@ -155,18 +144,17 @@ bool GantroWhiteTransfer::SetUpDialog()
     answer.Clear();
     // Before the dialog can be clicked, so that no Continue is missed.
     dialog->SetEventCallback(&DialogAnswer::Record, &answer);
-    QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(QString, Name()), Q_ARG(QString, StandalonePicture), Q_ARG(int, 0));
-    Invoke("SetEnableContinueButton", false);
+    dialog->Call(&UloDialogUIHelper::CreateDlg, DialogParent(), Name(), QString(StandalonePicture), 0);
+    dialog->Call(&UloDialogUIHelper::SetEnableContinueButton, false);
     return true;
 }
 
 bool GantroWhiteTransfer::WaitForContinueOrChange()
 {
-    // The library need not report every device that comes or goes.
-    const qint64 relistMs = Kalvex::Clock::AtLeastReal(1000, 500);
+    // The library need not report every device that comes or goes: the
+    // devices are listed again at least as often as a wait looks.
     waits.WaitUntil([this] { return aborted || (continueEnabled && answer.ContinueGiven()) || devicesChanged; },
-                    relistMs);
+                    LookAgainMs());
     return waits.Locked([this] {
         devicesChanged = false;
         return !aborted && continueEnabled && answer.ContinueGiven();
@@ -183,7 +171,7 @@ bool GantroWhiteTransfer::ConnectStandalone()
                                   "USB hub.")
                              : tr("Connect the Tavio directly to the computer or USB hub. Don't plugin the Tavio "
                                   "to the Gantro.");
-    Invoke("SetHelpImage", QString(StandalonePicture));
+    dialog->Call(&UloDialogUIHelper::SetHelpImage, QString(StandalonePicture));
     Listen();
 
     shownHelp.clear();
@@ -208,7 +196,7 @@ bool GantroWhiteTransfer::ConnectStandalone()
             tavio = found;
             continueEnabled = enable;
         });
-        Invoke("SetEnableContinueButton", enable);
+        dialog->Call(&UloDialogUIHelper::SetEnableContinueButton, enable);
         continued = WaitForContinueOrChange();
     }
     AppendResult(continued);
@@ -217,31 +205,40 @@ bool GantroWhiteTransfer::ConnectStandalone()
     return continued;
 }
 
-GantroWhiteTransfer::ButtonWait GantroWhiteTransfer::WaitForButton(const std::function<bool()>& accept)
+bool GantroWhiteTransfer::TavioGone()
 {
-    const qint64 checkMs = Kalvex::Clock::AtLeastReal(1000, 500);
+    // A Tavio that left without a word is asked for, outside the lock.
+    return waits.Locked([this] { return tavioLeft; })
+           || (UloLibrary::Instance().GetConnectionStatus(tavio) & Open) == 0;
+}
+
+SingleTest::InstrumentLook GantroWhiteTransfer::Tavio()
+{
+    return {[this] { return TavioGone(); }, [this] { return tavioLeft; }};
+}
+
+SingleTest::WaitEnd GantroWhiteTransfer::WaitForButton(const std::function<bool()>& accept)
+{
     for (;;) {
-        waits.WaitUntil([this] { return aborted || buttonPressed || tavioLeft || otherEvent != 0; }, checkMs);
-        if (waits.Locked([this] { return bool(aborted); }))
-            return ButtonWait::Aborted;
-        if (waits.Locked([this] { return otherEvent != 0 && !tavioLeft; }))
-            return ButtonWait::Other;
-        // A Tavio that left without a word is asked for, outside the lock.
-        if (waits.Locked([this] { return tavioLeft; })
-            || (UloLibrary::Instance().GetConnectionStatus(tavio) & Open) == 0)
-            return ButtonWait::Disconnected;
+        // Stop wins over the Tavio's word at the same look.
+        const WaitEnd end = WaitFor([this] { return !aborted && (buttonPressed || otherEvent != 0); },
+                                    Kalvex::WaitPoint::Forever, Tavio());
+        if (end != WaitEnd::Done)
+            return end;
+        if (waits.Locked([this] { return otherEvent != 0 && !tavioLeft; }) || TavioGone())
+            return WaitEnd::Gone;
         const bool pressed = waits.Locked([this] { return std::exchange(buttonPressed, false); });
         if (pressed && accept())
-            return ButtonWait::Pressed;
+            return WaitEnd::Done;
     }
 }
 
-void GantroWhiteTransfer::LogButtonWaitEnd(ButtonWait end)
+void GantroWhiteTransfer::LogButtonWaitEnd(WaitEnd end)
 {
     AppendResult(false);
-    if (end == ButtonWait::Aborted)
+    if (end == WaitEnd::Aborted)
         AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");
-    else if (end == ButtonWait::Disconnected)
+    else if (waits.Locked([this] { return otherEvent == 0 || tavioLeft; }))
         AppendLog(" (" + tr("Tavio disconnected") + ")", " (Tavio disconnected)");
     else
         AppendLog(QString(), QString(" (Button 'not pressed': %1)").arg(waits.Locked([this] { return otherEvent; })));
@@ -262,17 +259,18 @@ bool GantroWhiteTransfer::CalibrateTavio()
     }
     const QString hardwareRevision = UloDeviceOption(tavio, "HWRevision").trimmed();
     revision = hardwareRevision.isEmpty() ? 'A' : hardwareRevision.at(0).toUpper().toLatin1();
-    Invoke("SetHelpText", tr("Please make sure the Tavio instrument is placed properly on the matching white tile.\n"
-                             "Then press the measurement button on the instrument."));
-    Invoke("SetVisibleContinueButton", false);
+    dialog->Call(&UloDialogUIHelper::SetHelpText,
+                 tr("Please make sure the Tavio instrument is placed properly on the matching white tile.\n"
+                    "Then press the measurement button on the instrument."));
+    dialog->Call(&UloDialogUIHelper::SetVisibleContinueButton, false);
     Listen();
 
-    const ButtonWait end = WaitForButton([] { return true; });
-    if (end != ButtonWait::Pressed) {
+    const WaitEnd end = WaitForButton([] { return true; });
+    if (end != WaitEnd::Done) {
         LogButtonWaitEnd(end);
         return false;
     }
-    Invoke("SetHelpText", tr("Calibrating...", "while instrument is calibrating"));
+    dialog->Call(&UloDialogUIHelper::SetHelpText, tr("Calibrating...", "while instrument is calibrating"));
     if (ulo.SetOption(tavio, "MeasurementMode", "ReflectanceSpot") != ULO_OK || ulo.Calibrate(tavio) != ULO_OK)
         return LibraryFailure();
     AppendResult(true);
@@ -303,20 +301,20 @@ bool GantroWhiteTransfer::MeasureWhiteReference()
     // The calibration's press must not start the measurement.
     ForgetEvents();
     UloLibrary& ulo = UloLibrary::Instance();
-    Invoke("SetHelpText",
-           tr("Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on the base "
-              "plate.\n\nPlace the Tavio on the Gantro white base (parallel to the back end of the base plate).\n\n"
-              "Press the Tavio button to measure the white base."));
-    Invoke("SetHelpImage", QString(WhiteReferencePicture));
+    dialog->Call(&UloDialogUIHelper::SetHelpText,
+                 tr("Turn the height adjustment wheel of the Gantro clockwise, until the white reference is flat on "
+                    "the base plate.\n\nPlace the Tavio on the Gantro white base (parallel to the back end of the "
+                    "base plate).\n\nPress the Tavio button to measure the white base."));
+    dialog->Call(&UloDialogUIHelper::SetHelpImage, QString(WhiteReferencePicture));
     Listen();
 
     // A press counts only while the program has the Tavio open.
-    const ButtonWait end = WaitForButton([&] { return ulo.GetConnectionStatus(tavio) == Open; });
-    if (end != ButtonWait::Pressed) {
+    const WaitEnd end = WaitForButton([&] { return ulo.GetConnectionStatus(tavio) == Open; });
+    if (end != WaitEnd::Done) {
         LogButtonWaitEnd(end);
         return false;
     }
-    Invoke("SetHelpText", tr("Measuring...", "while instrument is measuring"));
+    dialog->Call(&UloDialogUIHelper::SetHelpText, tr("Measuring...", "while instrument is measuring"));
     whiteBase.fill(std::numeric_limits<float>::quiet_NaN());
     if (ulo.TriggerMeasurement(tavio) != ULO_OK || ulo.GetSpectrum(tavio, whiteBase.data(), 0) != ULO_OK)
         return LibraryFailure();
@@ -350,7 +348,8 @@ bool GantroWhiteTransfer::InsertIntoGantro()
                             "number %2.")
                              .arg(tavioSerial, tableSerial);
     const bool firstGeneration = revision >= 'A' && revision <= 'D';
-    Invoke("SetHelpImage", QString(firstGeneration ? "Gantro2UloRevA.png" : "Gantro2UloRevE.png"));
+    dialog->Call(&UloDialogUIHelper::SetHelpImage,
+                 QString(firstGeneration ? "Gantro2UloRevA.png" : "Gantro2UloRevE.png"));
     ulo.CloseDevice(tavio);
     waits.Locked([this] {
         tavio = 0;
@@ -358,7 +357,7 @@ bool GantroWhiteTransfer::InsertIntoGantro()
     });
     answer.Clear();
     // The calibration hid Continue; this shows it again, disabled.
-    Invoke("SetEnableContinueButton", false);
+    dialog->Call(&UloDialogUIHelper::SetEnableContinueButton, false);
 
     shownHelp.clear();
     bool continued = false;
@@ -385,7 +384,7 @@ bool GantroWhiteTransfer::InsertIntoGantro()
         if (matches)
             table = found;
         waits.Locked([&] { continueEnabled = matches; });
-        Invoke("SetEnableContinueButton", matches);
+        dialog->Call(&UloDialogUIHelper::SetEnableContinueButton, matches);
         continued = WaitForContinueOrChange();
     }
     AppendResult(continued);
@@ -416,7 +415,7 @@ bool GantroWhiteTransfer::ShowHelpUnlessTableAway(const QString& text)
     const QString wanted =
         present ? text : tr("The Gantro is disconnected. Connect it again to go on, or click 'Abort'.");
     if (wanted != shownHelp) {
-        Invoke("SetHelpText", wanted);
+        dialog->Call(&UloDialogUIHelper::SetHelpText, wanted);
         shownHelp = wanted;
     }
     return present;

@@ -58,17 +58,19 @@ private:
     // Listens (again) to device events.
     void Listen();
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);
-    // Waits for the Tavio's button until the test is aborted, the Tavio
-    // leaves or it reports something else that no press can follow (Other:
-    // the event is in otherEvent); accept() decides (outside the lock)
-    // whether a press counts.
-    enum class ButtonWait { Pressed, Disconnected, Aborted, Other };
-    ButtonWait WaitForButton(const std::function<bool()>& accept);
+    // Waits for the Tavio's button (Done) until the test is aborted, the
+    // Tavio leaves or it reports something else that no press can follow
+    // (Gone as well: otherEvent holds the event); accept() decides (outside
+    // the lock) whether a press counts.
+    WaitEnd WaitForButton(const std::function<bool()>& accept);
+    // The Tavio calibrated in this procedure as a wait looks at it.
+    InstrumentLook Tavio();
+    bool TavioGone();
     // Waits until Continue (while enabled), an abort or a device change, at
     // most the re-listing interval; true when Continue was given.
     bool WaitForContinueOrChange();
     // Logs how a button wait ended when it did not end with a press.
-    void LogButtonWaitEnd(ButtonWait end);
+    void LogButtonWaitEnd(WaitEnd end);
     bool UsableWhiteBase() const;
     // Whether the table picked is on the bus (under any handle).
     bool PickedTablePresent();
@@ -76,8 +78,6 @@ private:
     // connect it again; true while it is there.
     bool ShowHelpUnlessTableAway(const QString& text);
 
-    void Invoke(const char* slot, const QString& text);
-    void Invoke(const char* slot, bool on);
 
     UloDialogUIHelper* dialog = nullptr;
     DialogAnswer answer{waits};

@@ -3,13 +3,9 @@
 #include "CheckerException.h"
 #include "Clock.h"
 #include "EmissionDialog.h"
-#include "EmissionDialogUIHelper.h"
 #include "Lumeno2.h"
 #include "Lumeno2Suite.h"
 #include "UserPrompter.h"
-
-#include <QWaitCondition>
-#include <QWidget>
 
 Lumeno2Emission::Lumeno2Emission(TestSuite* suite)
     : Lumeno2SingleTest(tr("Emission"), "Emission", suite), emission(this)
@@ -19,22 +15,6 @@ Lumeno2Emission::Lumeno2Emission(TestSuite* suite)
 Lumeno2Emission::~Lumeno2Emission()
 {
     Cleanup();
-}
-
-void Lumeno2Emission::Abort()
-{
-    Lumeno2SingleTest::Abort();
-    // The wait of the preparation is woken by the base class. The dialog's
-    // own condition is woken as well for anyone waiting on it; the helper
-    // exists before its dialog does, and the dialog only once the queued
-    // creation has run, so both are checked.
-    QMutexLocker lock(&helperMutex);
-    if (!dialogHelper)
-        return;
-    if (EmissionDialog* dialog = dialogHelper->Dlg()) {
-        if (QWaitCondition* condition = dialog->ContinueCondition())
-            condition->wakeAll();
-    }
 }
 
 bool Lumeno2Emission::CanRepeat()
@@ -57,14 +37,7 @@ void Lumeno2Emission::BuildSteps()
 
 void Lumeno2Emission::Cleanup()
 {
-    EmissionDialogUIHelper* helper = nullptr;
-    {
-        QMutexLocker lock(&helperMutex);
-        std::swap(helper, dialogHelper);
-    }
-    // Deleting closes the dialog on the GUI thread and waits for it, so the
-    // lock that Abort() takes there is not held meanwhile.
-    delete helper;
+    dialog.Close();
     emission.ClearMeasurements();
 }
 
@@ -105,23 +78,17 @@ bool Lumeno2Emission::CalibrateOnPlanSurface()
 bool Lumeno2Emission::Prepare()
 {
     AppendLog(tr("Prepare Lumeno for emission measurement"), "Prepare Lumeno for emission measurement");
-    auto* helper = new EmissionDialogUIHelper;
-    {
-        QMutexLocker lock(&helperMutex);
-        delete dialogHelper;
-        dialogHelper = helper;
-    }
     // A Continue (or Return) from the moment the dialog appears is latched.
-    answer.Clear();
-    helper->SetContinueAnswer(&answer);
-    MoveToDialogThread(helper);
-    QMetaObject::invokeMethod(helper, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(EmissionDialog::DeviceType, EmissionDialog::Lumeno2), Q_ARG(QString, Name()));
-    const WaitEnd end = WaitWhileConnected([this] { return answer.ContinueGiven(); });
-    QMetaObject::invokeMethod(helper, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    dialog.Show(ParentWidget(), EmissionDialog::Lumeno2, Name(), answer);
+    WaitEnd end = WaitFor([this] { return answer.ContinueGiven(); });
+    // A Continue given after the instrument went and came back between two
+    // looks must not carry the run on.
+    if (end == WaitEnd::Done && !StillConnected())
+        end = WaitEnd::Gone;
+    dialog.HideContinue();
     if (aborted || end == WaitEnd::Aborted)
         return false;
-    if (end == WaitEnd::Disconnected)
+    if (end == WaitEnd::Gone)
         return Departed();
     AppendResult(true);
     return true;
@@ -170,12 +137,6 @@ bool Lumeno2Emission::Measure(int index)
 
 void Lumeno2Emission::ShowColour(const QColor& colour)
 {
-    EmissionDialogUIHelper* helper = nullptr;
-    {
-        QMutexLocker lock(&helperMutex);
-        helper = dialogHelper;
-    }
-    if (!helper)
+    if (!dialog.ShowColour(colour))
         throw CheckerException(std::string("emission dialog not shown"));
-    QMetaObject::invokeMethod(helper, "AdjustColor", Qt::BlockingQueuedConnection, Q_ARG(QColor, colour));
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "DialogAnswer.h"
+#include "EmissionDialogOwner.h"
 #include "EmissionTest.h"
 #include "Lumeno2SingleTest.h"
-
-#include <QMutex>
-
-class EmissionDialogUIHelper;
 
 // The Lumeno's emission test: asks for the screen type, calibrates for it,
 // shows the six colours under the instrument hanging on the screen,
@@ -22,7 +19,6 @@ public:
     explicit Lumeno2Emission(TestSuite* suite);
     ~Lumeno2Emission() override;
 
-    void Abort() override;
     bool CanRepeat() override;
     void BuildSteps() override;
     void Cleanup() override;
@@ -37,9 +33,7 @@ private:
     void ShowColour(const QColor& colour);
 
     EmissionTest emission;
-    // Written on the worker; Abort() reads it on the GUI thread.
-    QMutex helperMutex;
-    EmissionDialogUIHelper* dialogHelper = nullptr;
+    EmissionDialogOwner dialog;
     bool isLCD = true;
     DialogAnswer answer{waits};
 };

@@ -1,11 +1,8 @@
 #include "Lumeno2SingleTest.h"
 
 #include "CheckerException.h"
-#include "Clock.h"
 #include "Lumeno2Suite.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 Lumeno2SingleTest::Lumeno2SingleTest(const QString& name, const QString& developerName, TestSuite* suite)
@@ -33,22 +30,9 @@ bool Lumeno2SingleTest::StillConnected()
     return !owner || owner->StillConnected();
 }
 
-Lumeno2SingleTest::WaitEnd Lumeno2SingleTest::WaitWhileConnected(const std::function<bool()>& done)
+SingleTest::InstrumentLook Lumeno2SingleTest::Instrument()
 {
-    // The toolkit reports no departure: the bus is asked again at least this
-    // often, outside the wait's lock.
-    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    for (;;) {
-        if (!StillConnected())
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        if (waits.WaitUntil([&] { return done() || aborted; }, connectionCheckMs)) {
-            if (!waits.Locked(done))
-                return WaitEnd::Aborted;
-            // A Continue given after the instrument went and came back
-            // between two looks must not carry the run on.
-            return StillConnected() ? WaitEnd::Done : WaitEnd::Disconnected;
-        }
-    }
+    return {[this] { return !StillConnected(); }};
 }
 
 bool Lumeno2SingleTest::OnInstrument(const std::function<void()>& call)
@@ -75,10 +59,4 @@ bool Lumeno2SingleTest::Departed(const QString& detail)
 QWidget* Lumeno2SingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void Lumeno2SingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

@@ -23,10 +23,9 @@ public:
     std::shared_ptr<Lumeno2> Device();
 
 protected:
-    enum class WaitEnd { Done, Aborted, Disconnected };
-    // Waits on the test's wait point until done() holds (checked under its
-    // lock), the test is aborted or the instrument leaves the bus.
-    WaitEnd WaitWhileConnected(const std::function<bool()>& done);
+    // Gone once the instrument has left the bus; the toolkit reports no
+    // departure, so only the look tells.
+    InstrumentLook Instrument() override;
     bool StillConnected();
 
     // Runs a call on the instrument; true when it returned. A toolkit
@@ -39,6 +38,4 @@ protected:
 
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
-    // Moves a dialog helper made on the worker to the thread of the dialogs.
-    void MoveToDialogThread(QObject* helper);
 };

@@ -1,11 +1,9 @@
 #include "RolvoSingleTest.h"
 
 #include "CheckerException.h"
-#include "Clock.h"
 #include "RolvoLibrary.h"
 #include "UloDialogUIHelper.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 using Ombrix::DeviceDriver::Rolvo::RolvoLibrary;
@@ -89,34 +87,26 @@ void RolvoSingleTest::ShowStepDialog(const QString& picture, const QString& text
 {
     delete stepDialog;
     stepDialog = new UloDialogUIHelper;
-    QObject* parent = ParentWidget();
-    stepDialog->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
-    QMetaObject::invokeMethod(stepDialog, "CreateDlg", Qt::BlockingQueuedConnection,
-                              Q_ARG(QWidget*, qobject_cast<QWidget*>(parent)), Q_ARG(QString, Name()),
-                              Q_ARG(QString, picture), Q_ARG(int, seconds));
-    QMetaObject::invokeMethod(stepDialog, "SetHelpText", Qt::BlockingQueuedConnection, Q_ARG(QString, text));
-    QMetaObject::invokeMethod(stepDialog, "StartProgressTimer", Qt::BlockingQueuedConnection);
+    MoveToDialogThread(stepDialog);
+    stepDialog->Call(&UloDialogUIHelper::CreateDlg, qobject_cast<QWidget*>(ParentWidget()), Name(), picture,
+                     seconds);
+    stepDialog->Call(&UloDialogUIHelper::SetHelpText, text);
+    stepDialog->Call(&UloDialogUIHelper::StartProgressTimer);
 }
 
-RolvoSingleTest::WaitEnd RolvoSingleTest::WaitForChart(bool inserted, qint64 timeoutMs, ROLVO_Result* code)
+SingleTest::WaitEnd RolvoSingleTest::WaitForChart(bool inserted, qint64 timeoutMs, ROLVO_Result* code)
 {
-    // The library tells of no sheet by itself: the sensor is asked again
-    // every PollMs, and the pause between two questions is a wait that Stop
-    // ends at once.
+    // The library tells of no sheet by itself: every look at the reader asks
+    // its chart sensor, every PollMs, and a failed answer ends the wait.
     const QByteArray device = Device();
-    const qint64 start = Kalvex::Clock::Milliseconds();
-    for (;;) {
-        if (aborted)
-            return WaitEnd::Aborted;
+    InstrumentLook sensor;
+    sensor.gone = [&] {
         int32_t seen = 0;
         *code = RolvoLibrary::Instance().IsChartInserted(device.constData(), &seen);
-        if (*code != ROLVO_OK)
-            return WaitEnd::Failed;
-        if ((seen != 0) == inserted)
-            return WaitEnd::Done;
-        const qint64 left = timeoutMs - (Kalvex::Clock::Milliseconds() - start);
-        if (left <= 0)
-            return WaitEnd::TimedOut;
-        waits.WaitUntil([this] { return bool(aborted); }, qMin(left, PollMs));
-    }
+        waits.Locked([&] { chartSeen = seen != 0; });
+        return *code != ROLVO_OK;
+    };
+    sensor.everyMs = PollMs;
+    // Stop wins over a sheet seen at the same look.
+    return WaitFor([&] { return !aborted && chartSeen == inserted; }, timeoutMs, sensor);
 }

@@ -43,9 +43,9 @@ protected:
     // replacing the one shown before.
     void ShowStepDialog(const QString& picture, const QString& text, int seconds);
 
-    enum class WaitEnd { Done, TimedOut, Aborted, Failed };
-    // Asks the chart sensor until it reports `inserted`, the time runs out,
-    // Stop comes or the library fails (*code then holds its answer).
+    // Asks the chart sensor until it reports `inserted` (Done), the time
+    // runs out, Stop comes or the library fails (Gone; *code then holds its
+    // answer).
     WaitEnd WaitForChart(bool inserted, qint64 timeoutMs, ROLVO_Result* code);
 
 private:
@@ -53,4 +53,5 @@ private:
     bool SessionGone(ROLVO_Result code);
 
     UloDialogUIHelper* stepDialog = nullptr;
+    bool chartSeen = false; //!< Guarded by the wait point: the sensor's last answer.
 };

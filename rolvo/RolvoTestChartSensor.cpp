@@ -64,7 +64,7 @@ bool RolvoTestChartSensor::Handle(bool inserted, const QString& picture, const Q
     const WaitEnd end = WaitForChart(inserted, kSeconds * 1000, &code);
     switch (end) {
     case WaitEnd::Done: AppendResult(true); return true;
-    case WaitEnd::Failed: return LibraryFailure(code);
+    case WaitEnd::Gone: return LibraryFailure(code);
     case WaitEnd::Aborted:
         AppendResult(false);
         AppendLog(" (" + tr("Aborted", "test aborted") + ")", " (Aborted)");

@@ -43,18 +43,15 @@ bool TavioTestLamp::Pause(int seconds)
     MoveToDialogThread(dialog.get());
     const UloSuite* suite = OwnerSuite();
     const QString picture = suite && suite->IsFirstGeneration() ? "UloTimerA.png" : "UloTimerE.png";
-    QMetaObject::invokeMethod(dialog.get(), "CreateDlg", Qt::BlockingQueuedConnection,
-                              Q_ARG(QWidget*, DialogParent()), Q_ARG(QString, Name()), Q_ARG(QString, picture),
-                              Q_ARG(int, seconds));
-    QMetaObject::invokeMethod(dialog.get(), "SetHelpText", Qt::BlockingQueuedConnection,
-                              Q_ARG(QString, tr("This test will take a few moments.\nPlease do not touch the "
-                                                "instrument and do not use any Ulo application during the test.")));
-    QMetaObject::invokeMethod(dialog.get(), "StartProgressTimer", Qt::BlockingQueuedConnection);
+    dialog->Call(&UloDialogUIHelper::CreateDlg, DialogParent(), Name(), picture, seconds);
+    dialog->Call(&UloDialogUIHelper::SetHelpText, tr("This test will take a few moments.\nPlease do not touch the "
+                                                     "instrument and do not use any Ulo application during the test."));
+    dialog->Call(&UloDialogUIHelper::StartProgressTimer);
 
     // Nothing ends the pause early but Stop or the instrument leaving; the
     // abort flag is read under the wait's own lock, so a Stop just before
     // the wait still ends it at once.
-    const WaitEnd end = WaitWhileConnected([] { return false; }, qint64(seconds) * 1000);
+    const WaitEnd end = WaitFor([] { return false; }, qint64(seconds) * 1000);
     dialog.reset(); // closes the dialog
     switch (end) {
     case WaitEnd::TimedOut:

@@ -1,6 +1,5 @@
 #include "UloButtonWaitTest.h"
 
-#include "Clock.h"
 #include "UloDialogUIHelper.h"
 
 #include <QWidget>
@@ -27,22 +26,20 @@ bool UloButtonWaitTest::ShowStepDialog(const QString& picture, int seconds)
     delete stepDialog;
     stepDialog = new UloDialogUIHelper;
     MoveToDialogThread(stepDialog);
-    QMetaObject::invokeMethod(stepDialog, "CreateDlg", Qt::BlockingQueuedConnection,
-                              Q_ARG(QWidget*, DialogParent()), Q_ARG(QString, Name()), Q_ARG(QString, picture),
-                              Q_ARG(int, seconds));
+    stepDialog->Call(&UloDialogUIHelper::CreateDlg, DialogParent(), Name(), picture, seconds);
     return true;
 }
 
 void UloButtonWaitTest::SetHelpText(const QString& text)
 {
     if (stepDialog)
-        QMetaObject::invokeMethod(stepDialog, "SetHelpText", Qt::BlockingQueuedConnection, Q_ARG(QString, text));
+        stepDialog->Call(&UloDialogUIHelper::SetHelpText, text);
 }
 
 void UloButtonWaitTest::StartProgressTimer()
 {
     if (stepDialog)
-        QMetaObject::invokeMethod(stepDialog, "StartProgressTimer", Qt::BlockingQueuedConnection);
+        stepDialog->Call(&UloDialogUIHelper::StartProgressTimer);
 }
 
 int UloButtonWaitTest::LastEvent()
@@ -62,5 +59,5 @@ void UloButtonWaitTest::DeviceEvent(uint32_t event)
 
 UloButtonWaitTest::WaitEnd UloButtonWaitTest::WaitForButton(qint64 timeoutMs)
 {
-    return WaitWhileConnected([this] { return lastEvent == ULO_EVENT_BUTTON_PRESSED; }, timeoutMs);
+    return WaitFor([this] { return lastEvent == ULO_EVENT_BUTTON_PRESSED; }, timeoutMs);
 }

@@ -1,12 +1,9 @@
 #include "UloSingleTest.h"
 
 #include "CheckerException.h"
-#include "Clock.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <vector>
@@ -139,36 +136,12 @@ void ULO_CALL UloSingleTest::DeviceEventHandler(ULO_Handle handle, uint32_t even
     test->DeviceEvent(event);
 }
 
-UloSingleTest::WaitEnd UloSingleTest::WaitWhileConnected(const std::function<bool()>& done, qint64 timeoutMs)
+SingleTest::InstrumentLook UloSingleTest::Instrument()
 {
-    // A library need not report every lost connection with an event: the
-    // connection is asked again at least this often (never under the wait's
-    // lock, since the library may be delivering an event meanwhile).
-    const qint64 connectionCheckMs = Kalvex::Clock::AtLeastReal(1000, 500);
-    const qint64 start = Kalvex::Clock::Milliseconds();
-    for (;;) {
-        if (!IsConnected())
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        qint64 slice = connectionCheckMs;
-        if (timeoutMs >= 0)
-            slice = qMax<qint64>(0, qMin(slice, timeoutMs - (Kalvex::Clock::Milliseconds() - start)));
-        if (waits.WaitUntil([&] { return done() || aborted || HasLeft(); }, slice)) {
-            if (waits.Locked(done))
-                return WaitEnd::Done;
-            return aborted ? WaitEnd::Aborted : WaitEnd::Disconnected;
-        }
-        if (timeoutMs >= 0 && Kalvex::Clock::Milliseconds() - start >= timeoutMs)
-            return WaitEnd::TimedOut;
-    }
+    return {[this] { return !IsConnected(); }, [this] { return HasLeft(); }};
 }
 
 QWidget* UloSingleTest::DialogParent()
 {
     return qobject_cast<QWidget*>(ParentWidget());
-}
-
-void UloSingleTest::MoveToDialogThread(QObject* helper)
-{
-    QObject* parent = ParentWidget();
-    helper->moveToThread(parent ? parent->thread() : QCoreApplication::instance()->thread());
 }

@@ -41,16 +41,12 @@ protected:
     void StopListeningToDeviceEvents();
     virtual void DeviceEvent(uint32_t event);
 
-    enum class WaitEnd { Done, TimedOut, Aborted, Disconnected };
-    // Waits on the test's wait point until done() holds (checked under its
-    // lock, so it may read what DeviceEvent() stored there), the test is
-    // aborted or the instrument leaves; timeoutMs < 0: no time limit.
-    WaitEnd WaitWhileConnected(const std::function<bool()>& done, qint64 timeoutMs);
+    // Gone once IsConnected() says so; a departure the library reported
+    // (event 18) is looked at at once.
+    InstrumentLook Instrument() override;
 
     // The main window as a widget, the parent of the test's dialogs.
     QWidget* DialogParent();
-    // Moves a dialog helper made on the worker to the thread of the dialogs.
-    void MoveToDialogThread(QObject* helper);
 
 private:
     static void ULO_CALL DeviceEventHandler(ULO_Handle handle, uint32_t event, void* context);

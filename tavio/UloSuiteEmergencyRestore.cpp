@@ -110,10 +110,9 @@ std::optional<QString> UloTestRestore::Ask(int kind, const QString& text,
         answer.clear();
     });
     MoveToDialogThread(question);
-    QMetaObject::invokeMethod(question, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(QString, Name()), Q_ARG(int, kind), Q_ARG(QString, text));
+    question->Call(&RestoreQuestionUIHelper::CreateDlg, DialogParent(), Name(), kind, text);
     for (;;) {
-        const WaitEnd end = WaitWhileConnected([this] { return answerGiven || answerAborted; }, -1);
+        const WaitEnd end = WaitFor([this] { return answerGiven || answerAborted; });
         if (end != WaitEnd::Done || waits.Locked([this] { return answerAborted; }))
             return std::nullopt;
         const QString given = waits.Locked([this] { return answer; });
@@ -124,7 +123,7 @@ std::optional<QString> UloTestRestore::Ask(int kind, const QString& text,
             return given;
         }
         waits.Locked([this] { answerGiven = false; });
-        QMetaObject::invokeMethod(question, "SetHint", Qt::BlockingQueuedConnection, Q_ARG(QString, hint));
+        question->Call(&RestoreQuestionUIHelper::SetHint, hint);
     }
 }
 

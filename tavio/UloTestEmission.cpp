@@ -2,11 +2,9 @@
 
 #include "Clock.h"
 #include "EmissionDialog.h"
-#include "EmissionDialogUIHelper.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
-#include <QWidget>
 
 using namespace Ombrix::DeviceDriver::Ulo;
 
@@ -20,10 +18,7 @@ UloTestEmission::UloTestEmission(TestSuite* suite)
 {
 }
 
-UloTestEmission::~UloTestEmission()
-{
-    delete dialog;
-}
+UloTestEmission::~UloTestEmission() = default;
 
 bool UloTestEmission::CanRepeat()
 {
@@ -47,8 +42,7 @@ void UloTestEmission::Cleanup()
 {
     StopListeningToDeviceEvents();
     SetGlobalOption("OnMeasurementSuccessNoLedIndication", "0");
-    delete dialog;
-    dialog = nullptr;
+    dialog.Close();
     emission.ClearMeasurements();
 }
 
@@ -86,24 +80,17 @@ bool UloTestEmission::PrepareInstrument()
 {
     AppendLog(tr("Prepare the instrument for emission measurement"), "Prepare the instrument for emission measurement");
     const auto type = OwnerSuite()->IsFirstGeneration() ? EmissionDialog::TavioAD : EmissionDialog::TavioE;
-    delete dialog;
-    dialog = new EmissionDialogUIHelper;
     // Everything that may end the wait is latched from here on: Continue,
     // Return or Enter in the dialog, the instrument's button, its departure.
-    answer.Clear();
     waits.Locked([this] { buttonPressed = false; });
-    dialog->SetContinueAnswer(&answer);
     ListenToDeviceEvents();
-    MoveToDialogThread(dialog);
-    QMetaObject::invokeMethod(dialog, "CreateDlg", Qt::BlockingQueuedConnection, Q_ARG(QWidget*, DialogParent()),
-                              Q_ARG(EmissionDialog::DeviceType, type), Q_ARG(QString, Name()));
-    const WaitEnd end =
-        WaitWhileConnected([this] { return answer.ContinueGiven() || buttonPressed; }, Kalvex::WaitPoint::Forever);
-    QMetaObject::invokeMethod(dialog, "SetVisibleContinueButton", Qt::BlockingQueuedConnection, Q_ARG(bool, false));
+    dialog.Show(ParentWidget(), type, Name(), answer);
+    const WaitEnd end = WaitFor([this] { return answer.ContinueGiven() || buttonPressed; });
+    dialog.HideContinue();
     StopListeningToDeviceEvents();
     if (aborted)
         return false;
-    if (end == WaitEnd::Disconnected) {
+    if (end == WaitEnd::Gone) {
         AppendResult(false);
         AppendLog(" (" + DeviceEventUserText(ULO_EVENT_DISCONNECTED) + ")",
                   " (" + DeviceEventText(ULO_EVENT_DISCONNECTED) + ")");
@@ -128,7 +115,7 @@ bool UloTestEmission::Measure(int index)
     QString developer;
     const QColor color = EmissionTest::ColorFor(index, user, developer);
     AppendLog(user, developer);
-    QMetaObject::invokeMethod(dialog, "AdjustColor", Qt::BlockingQueuedConnection, Q_ARG(QColor, color));
+    dialog.ShowColour(color);
     // Lets the screen settle before the instrument measures it.
     Kalvex::Clock::Sleep(SettleMs);
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "DialogAnswer.h"
+#include "EmissionDialogOwner.h"
 #include "EmissionTest.h"
 #include "UloSingleTest.h"
-
-class EmissionDialogUIHelper;
 
 // Checks the emission (screen) measurement: calibrates on the white tile,
 // then measures six colour patches shown under the instrument hanging on
@@ -32,7 +31,7 @@ private:
     void DeviceEvent(uint32_t event) override;
 
     EmissionTest emission;
-    EmissionDialogUIHelper* dialog = nullptr;
+    EmissionDialogOwner dialog;
     DialogAnswer answer{waits};
     bool buttonPressed = false; //!< Guarded by the wait point; a press before the wait began still counts.
 };

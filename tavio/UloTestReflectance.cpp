@@ -118,11 +118,10 @@ void UloTestReflectance::DeviceEvent(uint32_t event)
         return;
     progressDialog = new ProgressDialogUIHelper;
     MoveToDialogThread(progressDialog);
-    QMetaObject::invokeMethod(progressDialog, "CreateDlg", Qt::BlockingQueuedConnection,
-                              Q_ARG(QWidget*, DialogParent()), Q_ARG(QString, tr("Tavio Calibration")),
-                              Q_ARG(QString, tr("Restoring standard lamp conditions. This is infrequently necessary. "
-                                                "Please leave the instrument on the white tile during the process.")),
-                              Q_ARG(int, kRestorationSeconds));
+    progressDialog->Call(&ProgressDialogUIHelper::CreateDlg, DialogParent(), tr("Tavio Calibration"),
+                         tr("Restoring standard lamp conditions. This is infrequently necessary. "
+                            "Please leave the instrument on the white tile during the process."),
+                         kRestorationSeconds);
     progressDialog->StartProgressTimer();
 }
 

@@ -17,7 +17,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
-#include <QMutex>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +24,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWaitCondition>
 #include <QtTest>
 
 #include <atomic>
@@ -519,23 +517,24 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, wakes);
         QFETCH(bool, stopRequested);
-        auto owned = std::make_unique<EmissionDialog>(&parent, EmissionDialog::TavioAD);
-        EmissionDialog* dialog = owned.get();
-        dialog->show();
-        QWaitCondition* condition = dialog->ContinueCondition();
-        QMutex mutex;
+        // The worker waits the way an emission test does: on its wait point,
+        // where the helper latches the dialog's Continue.
+        Kalvex::WaitPoint waits;
+        DialogAnswer answer(waits);
+        EmissionDialogUIHelper helper;
+        helper.SetContinueAnswer(&answer);
+        helper.CreateDlg(&parent, EmissionDialog::TavioAD, "Emission");
+        EmissionDialog* dialog = helper.Dlg();
         std::atomic<bool> waitingNow{false};
         std::atomic<int> woken{-1};
         WorkerThread worker([&] {
-            QMutexLocker lock(&mutex);
             waitingNow = true;
             // Short when no wake is expected; an abort would release it.
-            woken = Kalvex::Clock::Wait(*condition, mutex,
-                                        qint64((wakes ? 10000 : 300) * Kalvex::Clock::Speed()));
+            woken = waits.WaitUntil([&] { return answer.ContinueGiven(); },
+                                    qint64((wakes ? 10000 : 300) * Kalvex::Clock::Speed()));
         });
         worker.start();
         QTRY_VERIFY_WITH_TIMEOUT(waitingNow, 5000);
-        { QMutexLocker inWait(&mutex); } // the worker has released it: it waits
         if (action == "continue")
             QTest::mouseClick(dialog->findChild<OmBitmapButton*>("buttonContinue"), Qt::LeftButton);
         else if (action == "return")
@@ -619,7 +618,6 @@ private slots:
         QCOMPARE(dialog->Color(), color);
         helper.AdjustColor(QColor());
         QVERIFY(!patch->autoFillBackground());
-        QCOMPARE(helper.GetContinueCondition(), dialog->ContinueCondition());
     }
 
     void renderEachDialog()

@@ -21,9 +21,9 @@ public:
     using DialtoSingleTest::ListenToEvents;
     using DialtoSingleTest::StopListening;
     using DialtoSingleTest::TakeWakes;
-    using DialtoSingleTest::Wait;
     using DialtoSingleTest::WaitEnd;
-    using DialtoSingleTest::WaitUntilDone;
+    using DialtoSingleTest::WaitFor;
+    using DialtoSingleTest::WaitForWake;
 
     // The person's answer, as a dialog reports it.
     void Answer()
@@ -69,21 +69,21 @@ private slots:
     {
         // The first wait ends by its own time; the step then reads the
         // instrument, and the press arrives while it does.
-        QCOMPARE(test->Wait(50), WaitingTest::WaitEnd::TimedOut);
+        QCOMPARE(test->WaitForWake(50), WaitingTest::WaitEnd::TimedOut);
         DialtoSingleTest::EventHandler(DIALTO_EVENT_BUTTON, "D-100", test.get());
         const qint64 start = Kalvex::Clock::Milliseconds();
-        QCOMPARE(test->Wait(kStepMs), WaitingTest::WaitEnd::Woken);
+        QCOMPARE(test->WaitForWake(kStepMs), WaitingTest::WaitEnd::Done);
         QVERIFY(Kalvex::Clock::Milliseconds() - start < 1000);
         QCOMPARE(test->TakeWakes(), 1);
         // Taken: the wait after it waits again.
-        QCOMPARE(test->Wait(50), WaitingTest::WaitEnd::TimedOut);
+        QCOMPARE(test->WaitForWake(50), WaitingTest::WaitEnd::TimedOut);
     }
 
     void severalEventsBetweenWaitsAreOneWake()
     {
         DialtoSingleTest::EventHandler(DIALTO_EVENT_DIAL, "D-100", test.get());
         DialtoSingleTest::EventHandler(DIALTO_EVENT_DIAL, "D-100", test.get());
-        QCOMPARE(test->Wait(kStepMs), WaitingTest::WaitEnd::Woken);
+        QCOMPARE(test->WaitForWake(kStepMs), WaitingTest::WaitEnd::Done);
         QCOMPARE(test->TakeWakes(), 2);
     }
 
@@ -91,10 +91,10 @@ private slots:
     {
         test->Abort();
         const qint64 start = Kalvex::Clock::Milliseconds();
-        QCOMPARE(test->Wait(kStepMs), WaitingTest::WaitEnd::Aborted);
+        QCOMPARE(test->WaitForWake(kStepMs), WaitingTest::WaitEnd::Aborted);
         QVERIFY(Kalvex::Clock::Milliseconds() - start < 1000);
         // Even when the time is up as well.
-        QCOMPARE(test->Wait(0), WaitingTest::WaitEnd::Aborted);
+        QCOMPARE(test->WaitForWake(0), WaitingTest::WaitEnd::Aborted);
     }
 
     void stopDuringAWaitEndsItAtOnce()
@@ -103,7 +103,7 @@ private slots:
         real.start();
         QTimer::singleShot(50, this, [this] { test->Abort(); });
         std::atomic<int> end{-1};
-        std::thread worker([&] { end = int(test->Wait(Kalvex::WaitPoint::Forever)); });
+        std::thread worker([&] { end = int(test->WaitForWake(Kalvex::WaitPoint::Forever)); });
         QTRY_VERIFY_WITH_TIMEOUT(end >= 0, 5000);
         worker.join();
         QCOMPARE(WaitingTest::WaitEnd(end.load()), WaitingTest::WaitEnd::Aborted);
@@ -119,12 +119,12 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("end");
         const int timedOut = int(WaitingTest::WaitEnd::TimedOut);
-        const int woken = int(WaitingTest::WaitEnd::Woken);
+        const int done = int(WaitingTest::WaitEnd::Done);
         QTest::newRow("dial turned before") << int(DIALTO_EVENT_DIAL) << 0 << false << timedOut;
         QTest::newRow("dial turned during") << 0 << int(DIALTO_EVENT_DIAL) << false << timedOut;
         QTest::newRow("button pressed during") << 0 << int(DIALTO_EVENT_BUTTON) << false << timedOut;
-        QTest::newRow("answered after a turn") << int(DIALTO_EVENT_DIAL) << int(DIALTO_EVENT_DIAL) << true << woken;
-        QTest::newRow("answered, no event") << 0 << 0 << true << woken;
+        QTest::newRow("answered after a turn") << int(DIALTO_EVENT_DIAL) << int(DIALTO_EVENT_DIAL) << true << done;
+        QTest::newRow("answered, no event") << 0 << 0 << true << done;
     }
     void onlyTheAnswerEndsAWaitForIt()
     {
@@ -144,7 +144,7 @@ private slots:
         });
         const WaitingTest* waiting = test.get();
         // Clock ms: 200 real ms without an answer, time enough for it with one.
-        const auto ended = test->WaitUntilDone(answer ? 600000 : 20000, [waiting] { return waiting->answered; });
+        const auto ended = test->WaitFor([waiting] { return waiting->answered; }, answer ? 600000 : 20000);
         person.join();
         QCOMPARE(int(ended), end);
     }
@@ -154,7 +154,7 @@ private slots:
         DialtoSingleTest::EventHandler(DIALTO_EVENT_DIAL, "D-100", test.get());
         QTimer::singleShot(50, this, [this] { test->Abort(); });
         std::atomic<int> end{-1};
-        std::thread worker([&] { end = int(test->WaitUntilDone(Kalvex::WaitPoint::Forever, [] { return false; })); });
+        std::thread worker([&] { end = int(test->WaitFor([] { return false; })); });
         QTRY_VERIFY_WITH_TIMEOUT(end >= 0, 5000);
         worker.join();
         QCOMPARE(WaitingTest::WaitEnd(end.load()), WaitingTest::WaitEnd::Aborted);
@@ -164,7 +164,7 @@ private slots:
     {
         DialtoSingleTest::EventHandler(DIALTO_EVENT_BUTTON, "D-999", test.get());
         DialtoSingleTest::EventHandler(DIALTO_EVENT_BUTTON, nullptr, test.get());
-        QCOMPARE(test->Wait(50), WaitingTest::WaitEnd::TimedOut);
+        QCOMPARE(test->WaitForWake(50), WaitingTest::WaitEnd::TimedOut);
         QCOMPARE(test->TakeWakes(), 0);
     }
 
@@ -173,7 +173,7 @@ private slots:
         suite->SetSerialNumber(QString());
         test->ListenToEvents();
         DialtoSingleTest::EventHandler(DIALTO_EVENT_BUTTON, "", test.get());
-        QCOMPARE(test->Wait(50), WaitingTest::WaitEnd::TimedOut);
+        QCOMPARE(test->WaitForWake(50), WaitingTest::WaitEnd::TimedOut);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "RunController.h"
 #include "TestExitStatus.h"
 #include "VirtualBus.h"
+#include "WholeRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,68 +51,27 @@ void ReplugNow(const QString& id)
 }
 
 // One run as the main window starts it, with the person's part.
-class Run : public QObject
+class Run : public Kalvex::Testing::WholeRun
 {
 public:
     Run(const QString& id, bool lcd, Replug replug) : id(id), lcd(lcd), replug(replug)
     {
-        mainWindow.show();
-        connect(&controller, &RunController::log, &mainWindow, [this](const QString& u, const QString& d) {
-            user += u;
-            developer += d;
+        connect(&controller, &RunController::log, &mainWindow, [this](const QString&, const QString& d) {
             // The log of a step reaches this thread before the next step's
             // colour does, and the measurement waits for that colour.
             if (this->replug == Replug::BetweenMeasurements && d.contains("White measurement: Successful"))
                 ReplugNow(this->id);
         });
-        connect(&controller, &RunController::finished, &mainWindow, [this](Kalvex::TestExitStatus s, const QString&) {
-            status = s;
-            done = true;
-        });
-        qApp->installEventFilter(this);
-    }
-    ~Run() override
-    {
-        qApp->removeEventFilter(this);
-        if (!done) {
-            controller.RequestAbort();
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* shown = qobject_cast<QDialog*>(window); shown && shown->isVisible())
-                    shown->reject();
-            }
-            Wait(10000);
-        }
-    }
-    bool Wait(int timeoutMs = kRunTimeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done && timer.elapsed() < timeoutMs)
-            QTest::qWait(5);
-        return done;
+        dialogShown = [this](QDialog* dialog) {
+            QPointer<QDialog> shown(dialog);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (shown)
+                    Handle(shown);
+            });
+        };
     }
 
-    QWidget mainWindow;
-    RunController controller{&mainWindow};
-    QString user;
-    QString developer;
-    Kalvex::TestExitStatus status = Kalvex::Failed;
-    bool done = false;
     int repeatQuestions = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
-        if (!dialog || !dialog->isWindow())
-            return false;
-        QPointer<QDialog> shown(dialog);
-        QTimer::singleShot(0, this, [this, shown] {
-            if (shown)
-                Handle(shown);
-        });
-        return false;
-    }
 
 private:
     void Handle(QDialog* dialog)
@@ -230,7 +190,7 @@ private slots:
         QCOMPARE(paths.size(), 1);
         Run run(id, lcd, replug);
         run.controller.SetupTestThread("StartTestLumeno2", paths.front());
-        QVERIFY2(run.Wait(), "the run did not close");
+        QVERIFY2(run.WaitFinished(kRunTimeoutMs), "the run did not close");
         QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
         QCOMPARE(int(run.status), status);
         QCOMPARE(lumeno->SelectedCalibration(), calibration);

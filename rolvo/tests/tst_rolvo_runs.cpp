@@ -13,6 +13,7 @@
 #include "SingleTest.h"
 #include "TestExitStatus.h"
 #include "VirtualBus.h"
+#include "WholeRun.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -123,21 +124,14 @@ private:
 
 // One run as the main window starts it; the repeat question is answered
 // with `repeat` (first answer) and No after that.
-struct Run
+struct Run : Kalvex::Testing::WholeRun
 {
-    QWidget mainWindow;
-    RunController controller{&mainWindow};
-    QString user;
-    QString developer;
-    Kalvex::TestExitStatus status = Kalvex::Failed;
-    bool done = false;
     int questions = 0;
     bool repeat = false;
     QTimer answer;
 
     Run()
     {
-        mainWindow.show();
         QObject::connect(&answer, &QTimer::timeout, &mainWindow, [this] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QMessageBox*>(window);
@@ -153,34 +147,6 @@ struct Run
             }
         });
         answer.start(5);
-        QObject::connect(&controller, &RunController::log, &mainWindow, [this](const QString& u, const QString& d) {
-            user += u;
-            developer += d;
-        });
-        QObject::connect(&controller, &RunController::finished, &mainWindow,
-                         [this](Kalvex::TestExitStatus s, const QString&) {
-                             status = s;
-                             done = true;
-                         });
-    }
-    ~Run()
-    {
-        if (!done) {
-            controller.RequestAbort();
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* shown = qobject_cast<QDialog*>(window); shown && shown->isVisible())
-                    shown->reject();
-            }
-            Wait(10000);
-        }
-    }
-    bool Wait(int timeoutMs = kRunTimeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done && timer.elapsed() < timeoutMs)
-            QTest::qWait(5);
-        return done;
     }
 };
 
@@ -292,7 +258,7 @@ void RolvoRuns::wholeRun()
     // A repeat that is offered although it cannot pass is taken, and shows.
     run.repeat = replugAtDialog > 0 || replugWaitingMs >= 0;
     run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
-    QVERIFY2(run.Wait(), "the run did not close");
+    QVERIFY2(run.WaitFinished(), "the run did not close");
     QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
     QCOMPARE(int(run.status), status);
     if (status == int(Kalvex::Passed)) {
@@ -324,7 +290,7 @@ void RolvoRuns::stopDuringWait()
     QElapsedTimer stopped;
     stopped.start();
     run.controller.RequestAbort();
-    QVERIFY(run.Wait());
+    QVERIFY(run.WaitFinished());
     QCOMPARE(int(run.status), int(Kalvex::Aborted));
     // At once: well within one of the reader's polls in real time.
     QVERIFY2(stopped.elapsed() < 2000, qPrintable(QString::number(stopped.elapsed())));
@@ -358,7 +324,7 @@ void RolvoRuns::missingLibrary()
     {
         Run run;
         run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
-        QVERIFY(run.Wait());
+        QVERIFY(run.WaitFinished());
         QCOMPARE(int(run.status), int(Kalvex::Failed));
         QVERIFY2(run.developer.contains("SDK version Rolvo: \n"), qPrintable(run.developer));
         QVERIFY2(run.developer.contains("Open reader '" + PathOf("rolvo") + "': Fail (library not found: NoSuchRolvoLibrary"),
@@ -373,7 +339,7 @@ void RolvoRuns::missingDevice()
 {
     Run run;
     run.controller.SetupTestThread("StartTestRolvo", "/no/such/reader");
-    QVERIFY(run.Wait());
+    QVERIFY(run.WaitFinished());
     QCOMPARE(int(run.status), int(Kalvex::Failed));
     QVERIFY2(run.developer.contains("\n  Rolvo:  " + PathOf("rolvo") + "\n"), qPrintable(run.developer));
 }
