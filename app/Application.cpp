@@ -2,7 +2,6 @@
 
 #include "Installation.h"
 #include "Languages.h"
-#include "PictureCache.h"
 #include "MainWindow.h"
 #include "Version.h"
 
@@ -83,8 +82,9 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
         // Pictures, translations and help pages are found relative to the
         // current folder: beside the program, or installed in share/kalvex.
         QDir::setCurrent(Installation::DataDirectory());
-        // The pictures of the guided dialogs decode while the splash shows.
-        PictureCache::Preload();
+        // The window's pictures decode while the splash shows; a family's
+        // once its instrument is listed.
+        MainWindow::PreloadSharedPictures();
         QTranslator translator;
         Languages::SelectAtStartup(translator);
         QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));

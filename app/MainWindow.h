@@ -52,6 +52,14 @@ public:
     // window closes once it has ended, offering to save the report first.
     void UnexpectedError(const QString& what);
 
+    // Starts a run with xStart (`&TestThread::StartTestTavio`, a family's
+    // registered start) for the instrument at xPath; ignored while running.
+    void SetupTestThread(Kalvex::RunStart xStart, QString xPath);
+
+    // Starts decoding the pictures that no family claims (the window's, the
+    // device list's, the dialogs' frames) in the background.
+    static void PreloadSharedPictures();
+
 signals:
     void Abort();
 
@@ -70,7 +78,6 @@ public slots:
     void OpenSupport();
     void OpenHelp();
     void OpenUpdate();
-    void SetupTestThread(const char* xMemberFunc, QString xPath);
     void setSuiteName(QString xUser, QString xDeveloper);
     void Log(QString xUser, QString xDeveloper);
     void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -23,8 +25,8 @@ struct Decoded
 {
     QMutex mutex;
     QHash<QString, QImage> images; // by absolute path; a null image for a missing file
-    bool preloadStarted = false;
-    bool preloadRunning = false;
+    QSet<QString> preloading;      // paths a preload has taken on, decoded or not yet
+    int preloadsRunning = 0;
     QWaitCondition preloadDone;
 };
 
@@ -62,20 +64,33 @@ QImage Decode(const QString& path)
                                                          : QImage::Format_RGB32);
 }
 
+bool MatchesAny(const QString& name, const QStringList& patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
+        return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
+    });
+}
+
 } // namespace
 
-void Preload()
+void Preload(const QStringList& patterns, const QStringList& except)
 {
     Decoded& decoded = Shared();
-    QMutexLocker lock(&decoded.mutex);
-    if (decoded.preloadStarted)
-        return;
-    decoded.preloadStarted = true;
-    decoded.preloadRunning = true;
     const QDir folder(QDir::current().absoluteFilePath("Images"));
     QStringList found;
-    for (const QString& file : folder.entryList({"*.png", "*.jpg"}, QDir::Files))
-        found << folder.absoluteFilePath(file);
+    {
+        QMutexLocker lock(&decoded.mutex);
+        for (const QString& file : folder.entryList(patterns, QDir::Files)) {
+            const QString path = folder.absoluteFilePath(file);
+            if (MatchesAny(file, except) || decoded.preloading.contains(path) || decoded.images.contains(path))
+                continue;
+            decoded.preloading.insert(path);
+            found << path;
+        }
+        if (found.isEmpty())
+            return;
+        ++decoded.preloadsRunning;
+    }
     QThreadPool::globalInstance()->start([found] {
         Decoded& shared = Shared();
         // Largest first (the headers tell): the backgrounds cost the most
@@ -86,10 +101,8 @@ void Preload()
             bySize.emplace_back(-qint64(size.width()) * size.height(), path);
         }
         std::sort(bySize.begin(), bySize.end());
-        QStringList paths;
-        for (const auto& entry : bySize)
-            paths << entry.second;
-        for (const QString& path : paths) {
+        for (const auto& entry : bySize) {
+            const QString& path = entry.second;
             {
                 QMutexLocker lock(&shared.mutex);
                 if (shared.images.contains(path))
@@ -99,18 +112,23 @@ void Preload()
             QMutexLocker lock(&shared.mutex);
             shared.images.insert(path, image);
         }
-        qCDebug(lcDialogs) << "preloaded" << paths.size() << "pictures";
+        qCDebug(lcDialogs) << "preloaded" << bySize.size() << "pictures";
         QMutexLocker lock(&shared.mutex);
-        shared.preloadRunning = false;
+        --shared.preloadsRunning;
         shared.preloadDone.wakeAll();
     });
+}
+
+void Preload()
+{
+    Preload({"*.png", "*.jpg"});
 }
 
 void WaitForPreload()
 {
     Decoded& decoded = Shared();
     QMutexLocker lock(&decoded.mutex);
-    while (decoded.preloadRunning)
+    while (decoded.preloadsRunning > 0)
         decoded.preloadDone.wait(&decoded.mutex);
 }
 
@@ -163,7 +181,7 @@ void Clear()
     WaitForPreload();
     QMutexLocker lock(&Shared().mutex);
     Shared().images.clear();
-    Shared().preloadStarted = false;
+    Shared().preloading.clear();
     Pixmaps().clear();
     ScaledPixmaps().clear();
 }

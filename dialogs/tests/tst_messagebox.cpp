@@ -3,6 +3,7 @@
 #include "OmBitmapButton.h"
 #include "OmMessageBox.h"
 #include "RunController.h"
+#include "TestThread.h"
 #include "UserPrompter.h"
 
 #include <QAbstractButton>
@@ -128,7 +129,7 @@ private slots:
         QString user;
         connect(&runs, &RunController::log, this, [&](const QString& u, const QString&) { user += u; });
         QSignalSpy finished(&runs, &RunController::finished);
-        runs.SetupTestThread("StartTestDialto", QString());
+        runs.SetupTestThread(&TestThread::StartTestDialto, QString());
 
         QTRY_VERIFY_WITH_TIMEOUT(OpenBox() != nullptr, 10000);
         QCOMPARE(OpenBox()->text(), QString("No Dialto connected"));

@@ -9,6 +9,7 @@
 
 #include "RunController.h"
 #include "TestExitStatus.h"
+#include "TestThread.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -64,9 +65,9 @@ public:
         }
     }
 
-    void Start(const char* benchId, const char* slot = "StartTestTavio")
+    void Start(const char* benchId, Kalvex::RunStart start = &TestThread::StartTestTavio)
     {
-        controller.SetupTestThread(slot, Path(benchId));
+        controller.SetupTestThread(start, Path(benchId));
     }
 
     // Runs the event loop until the run closes or timeoutMs real ms pass.
