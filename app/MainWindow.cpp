@@ -243,7 +243,8 @@ void MainWindow::CreateLanguageMenu()
 
 void MainWindow::CreateLayout()
 {
-    const QPixmap picture(QDir::current().absoluteFilePath("Images/MainWindow.png"));
+    // Through the cache, which has it decoded once the splash has shown.
+    const QPixmap picture = PictureCache::Picture("MainWindow.png");
     if (picture.isNull())
         qCWarning(lcApp) << "The main window's picture is missing";
     background = new QLabel(this);

@@ -26,6 +26,7 @@ struct Decoded
     QMutex mutex;
     QHash<QString, QImage> images; // by absolute path; a null image for a missing file
     QSet<QString> preloading;      // paths a preload has taken on, decoded or not yet
+    QSet<QString> shown;           // paths the GUI thread holds as pixmaps
     int preloadsRunning = 0;
     QWaitCondition preloadDone;
 };
@@ -82,7 +83,7 @@ void Preload(const QStringList& patterns, const QStringList& except)
         QMutexLocker lock(&decoded.mutex);
         for (const QString& file : folder.entryList(patterns, QDir::Files)) {
             const QString path = folder.absoluteFilePath(file);
-            if (MatchesAny(file, except) || decoded.preloading.contains(path) || decoded.images.contains(path))
+            if (MatchesAny(file, except) || decoded.preloading.contains(path) || decoded.shown.contains(path))
                 continue;
             decoded.preloading.insert(path);
             found << path;
@@ -105,12 +106,13 @@ void Preload(const QStringList& patterns, const QStringList& except)
             const QString& path = entry.second;
             {
                 QMutexLocker lock(&shared.mutex);
-                if (shared.images.contains(path))
+                if (shared.shown.contains(path) || shared.images.contains(path))
                     continue;
             }
             const QImage image = Decode(path);
             QMutexLocker lock(&shared.mutex);
-            shared.images.insert(path, image);
+            if (!shared.shown.contains(path))
+                shared.images.insert(path, image);
         }
         qCDebug(lcDialogs) << "preloaded" << bySize.size() << "pictures";
         QMutexLocker lock(&shared.mutex);
@@ -139,6 +141,8 @@ QPixmap Picture(const QString& name)
     if (const auto found = pixmaps.constFind(path); found != pixmaps.constEnd())
         return found.value();
 
+    // Once on the screen's side, a picture is kept there only: the decoded
+    // copy goes, and no later preload decodes it again.
     Decoded& decoded = Shared();
     QImage image;
     bool known = false;
@@ -148,12 +152,12 @@ QPixmap Picture(const QString& name)
             image = found.value();
             known = true;
         }
+        decoded.images.remove(path);
+        decoded.shown.insert(path);
     }
     if (!known) {
         qCDebug(lcDialogs) << "decoding on demand:" << path;
         image = Decode(path);
-        QMutexLocker lock(&decoded.mutex);
-        decoded.images.insert(path, image);
     }
     if (image.isNull())
         qCDebug(lcDialogs) << "picture not found:" << path;
@@ -182,6 +186,7 @@ void Clear()
     QMutexLocker lock(&Shared().mutex);
     Shared().images.clear();
     Shared().preloading.clear();
+    Shared().shown.clear();
     Pixmaps().clear();
     ScaledPixmaps().clear();
 }

@@ -52,10 +52,15 @@ void GuiStallMeter::Tick()
     const qint64 gap = now - lastTickNs;
     largestGapNs = qMax(largestGapNs, gap);
     if (traceFromNs >= 0 && gap >= traceFromNs && lastTickNs > 0) {
-        std::fprintf(stderr, "stall of %.1f ms at %.1f ms:\n", double(gap) / 1e6, double(lastTickNs) / 1e6);
-        for (const Delivery& delivery : deliveries)
-            std::fprintf(stderr, "  +%.1f ms: event %s\n", double(delivery.ns - lastTickNs) / 1e6,
-                         qPrintable(delivery.what));
+        // Each event's share: until the next one began (or this tick).
+        std::fprintf(stderr, "stall of %.1f ms at %.1f ms, events of 1 ms or more:\n", double(gap) / 1e6,
+                     double(lastTickNs) / 1e6);
+        for (size_t i = 0; i < deliveries.size(); ++i) {
+            const qint64 end = i + 1 < deliveries.size() ? deliveries[i + 1].ns : now;
+            if (end - deliveries[i].ns >= 1000000)
+                std::fprintf(stderr, "  %.1f ms: event %s\n", double(end - deliveries[i].ns) / 1e6,
+                             qPrintable(deliveries[i].what));
+        }
     }
     deliveries.clear();
     lastTickNs = now;

@@ -3,7 +3,6 @@
 #include "CallLedger.h"
 #include "Clock.h"
 #include "DeviceManager.h"
-#include "DeviceTypes.h"
 #include "InstrumentFamilies.h"
 #include "MainWindow.h"
 #include "Screen.h"
