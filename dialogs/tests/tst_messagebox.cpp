@@ -138,7 +138,8 @@ private slots:
         OpenBox()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 5000);
 
-        QVERIFY2(finished.wait(10000), qPrintable(user));
+        // The run may have closed while the box went away.
+        QVERIFY2(!finished.isEmpty() || finished.wait(10000), qPrintable(user));
         QCOMPARE(finished.first().at(0).value<Kalvex::TestExitStatus>(), Kalvex::Failed);
         QCOMPARE(finished.first().at(1).toString(), QString("No Dialto instrument found"));
         QVERIFY(user.contains("Tip:\nPlease disconnect the instrument"));
