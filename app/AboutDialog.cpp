@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "PictureCache.h"
 #include "Version.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ void AboutDialog::BuildContent()
           << tr("Tomasz Brandt, application and devices")
           << tr("Ines Okafor, pictures and help");
 
-    const QPixmap picture(QDir::current().absoluteFilePath("Images/About.png"));
+    const QPixmap picture = PictureCache::Picture("About.png");
     QPalette p = palette();
     p.setBrush(QPalette::All, QPalette::Window, QBrush(picture));
     setPalette(p);

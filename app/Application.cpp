@@ -3,6 +3,7 @@
 #include "Installation.h"
 #include "Languages.h"
 #include "MainWindow.h"
+#include "PictureCache.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -87,9 +88,9 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
         MainWindow::PreloadSharedPictures();
         QTranslator translator;
         Languages::SelectAtStartup(translator);
-        QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));
+        QApplication::setWindowIcon(QIcon(PictureCache::Picture("ApplicationIcon.png")));
 
-        const QPixmap picture(QDir::current().absoluteFilePath("Images/About.png"));
+        const QPixmap picture = PictureCache::Picture("About.png");
         auto* splash = new QSplashScreen(picture);
         splash->showMessage(ApplicationVersion(), Qt::AlignLeft | Qt::AlignBottom, Qt::white);
         splash->setAttribute(Qt::WA_DeleteOnClose);
