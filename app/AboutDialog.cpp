@@ -3,7 +3,6 @@
 #include "PictureCache.h"
 #include "Version.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
