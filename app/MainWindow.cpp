@@ -455,7 +455,7 @@ void MainWindow::StartTest(int xDeviceType, QString xPath)
     const Kalvex::FamilyModule family = Kalvex::InstrumentFamilies::OfDeviceType(xDeviceType);
     if (!family.start)
         return;
-    PictureCache::Preload(family.pictures);
+    PreloadFamilyPictures(family);
     SetupTestThread(family.start, xPath);
 }
 
@@ -510,14 +510,24 @@ void MainWindow::PreloadSharedPictures()
     PictureCache::Preload({"*.png", "*.jpg"}, claimed);
 }
 
+void MainWindow::PreloadFamilyPictures(const Kalvex::FamilyModule& family)
+{
+    // Once per family: a long device list must not read the folder again
+    // at every event.
+    if (family.name.isEmpty() || picturedFamilies.contains(family.name))
+        return;
+    picturedFamilies.insert(family.name);
+    PictureCache::Preload(family.pictures);
+}
+
 void MainWindow::DeviceEvent()
 {
     const QList<DeviceEntry> devices = deviceManager->Devices();
     const int count = devices.size();
     // A family's pictures decode once its instrument is listed, while the
-    // person chooses it; nothing is decoded a second time.
+    // person chooses it.
     for (const DeviceEntry& entry : devices)
-        PictureCache::Preload(Kalvex::InstrumentFamilies::OfDeviceType(entry.type).pictures);
+        PreloadFamilyPictures(Kalvex::InstrumentFamilies::OfDeviceType(entry.type));
     if (!running) {
         startAction->setEnabled(count > 0);
         startButton->setEnabled(count > 0);

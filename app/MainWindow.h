@@ -7,6 +7,7 @@
 #include "UpdateCheck.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -104,6 +105,7 @@ private:
     void CreateLanguageMenu();
     void CreateLayout();
     void ConnectRuns();
+    void PreloadFamilyPictures(const Kalvex::FamilyModule& family);
     void FitToMenuBar();
     void ResetProgress();
     // Brings the log view up to the logger's user text and the progress
@@ -161,6 +163,7 @@ private:
     // How much of the logger's user text the log view shows; -1 while it
     // shows something else (the welcome text, an earlier run).
     qsizetype shownLogLength = -1;
+    QSet<QString> picturedFamilies; //!< Families whose pictures are decoded or on their way.
     // Runs while the log view or the bars lag behind the run.
     QTimer* frame = nullptr;
     struct BarChange
