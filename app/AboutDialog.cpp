@@ -1,8 +1,8 @@
 #include "AboutDialog.h"
 
+#include "PictureCache.h"
 #include "Version.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -100,7 +100,7 @@ void AboutDialog::BuildContent()
           << tr("Tomasz Brandt, application and devices")
           << tr("Ines Okafor, pictures and help");
 
-    const QPixmap picture(QDir::current().absoluteFilePath("Images/About.png"));
+    const QPixmap picture = PictureCache::Picture("About.png");
     QPalette p = palette();
     p.setBrush(QPalette::All, QPalette::Window, QBrush(picture));
     setPalette(p);

@@ -2,8 +2,8 @@
 
 #include "Installation.h"
 #include "Languages.h"
-#include "PictureCache.h"
 #include "MainWindow.h"
+#include "PictureCache.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -83,13 +83,14 @@ int RunApplication(int argc, char* argv[], const StartOptions& options)
         // Pictures, translations and help pages are found relative to the
         // current folder: beside the program, or installed in share/kalvex.
         QDir::setCurrent(Installation::DataDirectory());
-        // The pictures of the guided dialogs decode while the splash shows.
-        PictureCache::Preload();
+        // The window's pictures decode while the splash shows; a family's
+        // once its instrument is listed.
+        MainWindow::PreloadSharedPictures();
         QTranslator translator;
         Languages::SelectAtStartup(translator);
-        QApplication::setWindowIcon(QIcon(QDir::current().absoluteFilePath("Images/ApplicationIcon.png")));
+        QApplication::setWindowIcon(QIcon(PictureCache::Picture("ApplicationIcon.png")));
 
-        const QPixmap picture(QDir::current().absoluteFilePath("Images/About.png"));
+        const QPixmap picture = PictureCache::Picture("About.png");
         auto* splash = new QSplashScreen(picture);
         splash->showMessage(ApplicationVersion(), Qt::AlignLeft | Qt::AlignBottom, Qt::white);
         splash->setAttribute(Qt::WA_DeleteOnClose);

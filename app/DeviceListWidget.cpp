@@ -1,7 +1,7 @@
 #include "DeviceListWidget.h"
 
 #include "DeviceManager.h"
-#include "DeviceTypes.h"
+#include "InstrumentFamilies.h"
 
 #include <QDir>
 #include <QHash>
@@ -47,16 +47,7 @@ DeviceListWidget::DeviceListWidget(DeviceManager* deviceManager, QWidget* parent
 
 QString DeviceListWidget::TilePicture(int deviceType)
 {
-    switch (deviceType) {
-    case DeviceTypes::Tavio:
-    case DeviceTypes::Vistro: return QStringLiteral("Images/DL_Tavio2.png");
-    case DeviceTypes::Gantro: return QStringLiteral("Images/DL_Gantro2.png");
-    case DeviceTypes::GantroWithTavio: return QStringLiteral("Images/DL_Gantro2_Tavio2.png");
-    case DeviceTypes::Dialto: return QStringLiteral("Images/DL_DialtoBlack.png");
-    case DeviceTypes::Rolvo: return QStringLiteral("Images/DL_Rolvo.png");
-    case DeviceTypes::Lumeno: return QStringLiteral("Images/DL_Lumeno2.png");
-    default: return QString();
-    }
+    return Kalvex::InstrumentFamilies::Device(deviceType).tilePicture;
 }
 
 QSize DeviceListWidget::sizeHint() const

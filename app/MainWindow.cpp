@@ -7,11 +7,13 @@
 #include "DeviceManager.h"
 #include "DeviceTypes.h"
 #include "HelpPages.h"
+#include "InstrumentFamilies.h"
 #include "Languages.h"
 #include "OmBitmapButton.h"
 #include "OmMessageBox.h"
 #include "PictureCache.h"
 #include "ServiceGestures.h"
+#include "TestThread.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -98,7 +100,7 @@ MainWindow::MainWindow()
 {
     // The dialogs of a run show their pictures without decoding them then;
     // decoding starts now, beside the window's own construction.
-    PictureCache::Preload();
+    PreloadSharedPictures();
     deviceManager = new DeviceManager(this);
     CreateActions();
     CreateMenus();
@@ -241,7 +243,8 @@ void MainWindow::CreateLanguageMenu()
 
 void MainWindow::CreateLayout()
 {
-    const QPixmap picture(QDir::current().absoluteFilePath("Images/MainWindow.png"));
+    // Through the cache, which has it decoded once the splash has shown.
+    const QPixmap picture = PictureCache::Picture("MainWindow.png");
     if (picture.isNull())
         qCWarning(lcApp) << "The main window's picture is missing";
     background = new QLabel(this);
@@ -449,16 +452,11 @@ void MainWindow::StartTest()
 
 void MainWindow::StartTest(int xDeviceType, QString xPath)
 {
-    switch (xDeviceType) {
-    case DeviceTypes::Tavio:
-    case DeviceTypes::Vistro: SetupTestThread("StartTestTavio", xPath); break;
-    case DeviceTypes::Gantro:
-    case DeviceTypes::GantroWithTavio: SetupTestThread("StartTestGantro", xPath); break;
-    case DeviceTypes::Dialto: SetupTestThread("StartTestDialto", xPath); break;
-    case DeviceTypes::Rolvo: SetupTestThread("StartTestRolvo", xPath); break;
-    case DeviceTypes::Lumeno: SetupTestThread("StartTestLumeno2", xPath); break;
-    default: break;
-    }
+    const Kalvex::FamilyModule family = Kalvex::InstrumentFamilies::OfDeviceType(xDeviceType);
+    if (!family.start)
+        return;
+    PreloadFamilyPictures(family);
+    SetupTestThread(family.start, xPath);
 }
 
 void MainWindow::StopTest()
@@ -475,21 +473,21 @@ void MainWindow::EmergencyRestore()
 void MainWindow::EmergencyRestore(int xDeviceType, QString xPath)
 {
     if (IsTavio(xDeviceType))
-        SetupTestThread("StartEmergencyRestoreTavio", xPath);
+        SetupTestThread(&TestThread::StartEmergencyRestoreTavio, xPath);
 }
 
 void MainWindow::StartGantroWhiteTransfer()
 {
     const auto entry = CurrentEntry();
     if (entry && IsGantro(entry->type))
-        SetupTestThread("StartGantroWhiteTransfer", entry->usbPath);
+        SetupTestThread(&TestThread::StartGantroWhiteTransfer, entry->usbPath);
 }
 
 void MainWindow::StartTavioLongTermLampTest()
 {
     const auto entry = CurrentEntry();
     if (entry && IsTavio(entry->type))
-        SetupTestThread("StartTavioLongTermLampTest", entry->usbPath);
+        SetupTestThread(&TestThread::StartTavioLongTermLampTest, entry->usbPath);
 }
 
 void MainWindow::Exit()
@@ -504,9 +502,32 @@ void MainWindow::About()
     dialog->exec();
 }
 
+void MainWindow::PreloadSharedPictures()
+{
+    QStringList claimed;
+    for (const Kalvex::FamilyModule& family : Kalvex::InstrumentFamilies::All())
+        claimed << family.pictures;
+    PictureCache::Preload({"*.png", "*.jpg"}, claimed);
+}
+
+void MainWindow::PreloadFamilyPictures(const Kalvex::FamilyModule& family)
+{
+    // Once per family: a long device list must not read the folder again
+    // at every event.
+    if (family.name.isEmpty() || picturedFamilies.contains(family.name))
+        return;
+    picturedFamilies.insert(family.name);
+    PictureCache::Preload(family.pictures);
+}
+
 void MainWindow::DeviceEvent()
 {
-    const int count = deviceManager->Devices().size();
+    const QList<DeviceEntry> devices = deviceManager->Devices();
+    const int count = devices.size();
+    // A family's pictures decode once its instrument is listed, while the
+    // person chooses it.
+    for (const DeviceEntry& entry : devices)
+        PreloadFamilyPictures(Kalvex::InstrumentFamilies::OfDeviceType(entry.type));
     if (!running) {
         startAction->setEnabled(count > 0);
         startButton->setEnabled(count > 0);
@@ -564,7 +585,7 @@ void MainWindow::Autovane(bool notify)
     updates.Run(this, notify);
 }
 
-void MainWindow::SetupTestThread(const char* xMemberFunc, QString xPath)
+void MainWindow::SetupTestThread(Kalvex::RunStart xStart, QString xPath)
 {
     // No new run once an unexpected error has the window closing.
     if (running || closeAfterRun)
@@ -576,7 +597,7 @@ void MainWindow::SetupTestThread(const char* xMemberFunc, QString xPath)
     logger.Reset();
     shownLogLength = -1;
     running = true;
-    runs.SetupTestThread(xMemberFunc, xPath);
+    runs.SetupTestThread(std::move(xStart), xPath);
 }
 
 void MainWindow::setSuiteName(QString xUser, QString xDeveloper)

@@ -7,6 +7,7 @@
 #include "UpdateCheck.h"
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -52,6 +53,14 @@ public:
     // window closes once it has ended, offering to save the report first.
     void UnexpectedError(const QString& what);
 
+    // Starts a run with xStart (`&TestThread::StartTestTavio`, a family's
+    // registered start) for the instrument at xPath; ignored while running.
+    void SetupTestThread(Kalvex::RunStart xStart, QString xPath);
+
+    // Starts decoding the pictures that no family claims (the window's, the
+    // device list's, the dialogs' frames) in the background.
+    static void PreloadSharedPictures();
+
 signals:
     void Abort();
 
@@ -70,7 +79,6 @@ public slots:
     void OpenSupport();
     void OpenHelp();
     void OpenUpdate();
-    void SetupTestThread(const char* xMemberFunc, QString xPath);
     void setSuiteName(QString xUser, QString xDeveloper);
     void Log(QString xUser, QString xDeveloper);
     void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);
@@ -97,6 +105,7 @@ private:
     void CreateLanguageMenu();
     void CreateLayout();
     void ConnectRuns();
+    void PreloadFamilyPictures(const Kalvex::FamilyModule& family);
     void FitToMenuBar();
     void ResetProgress();
     // Brings the log view up to the logger's user text and the progress
@@ -154,6 +163,7 @@ private:
     // How much of the logger's user text the log view shows; -1 while it
     // shows something else (the welcome text, an earlier run).
     qsizetype shownLogLength = -1;
+    QSet<QString> picturedFamilies; //!< Families whose pictures are decoded or on their way.
     // Runs while the log view or the bars lag behind the run.
     QTimer* frame = nullptr;
     struct BarChange

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -171,7 +172,11 @@ std::optional<QPoint> FindTargetOnGuiThread(const QStringList& names)
             if (!label->isVisible())
                 continue;
             const QPixmap shown = label->pixmap();
-            if (shown.isNull())
+            // Sizes first: converting every picture on show (the window's
+            // and the dialogs' backgrounds) held the GUI thread for tens of ms.
+            if (shown.isNull() || std::none_of(targets.begin(), targets.end(), [&shown](const QImage& target) {
+                    return target.size() == shown.size();
+                }))
                 continue;
             const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
             for (const QImage& target : targets) {

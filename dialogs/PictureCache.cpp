@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -23,8 +25,9 @@ struct Decoded
 {
     QMutex mutex;
     QHash<QString, QImage> images; // by absolute path; a null image for a missing file
-    bool preloadStarted = false;
-    bool preloadRunning = false;
+    QSet<QString> preloading;      // paths a preload has taken on, decoded or not yet
+    QSet<QString> shown;           // paths the GUI thread holds as pixmaps
+    int preloadsRunning = 0;
     QWaitCondition preloadDone;
 };
 
@@ -62,20 +65,33 @@ QImage Decode(const QString& path)
                                                          : QImage::Format_RGB32);
 }
 
+bool MatchesAny(const QString& name, const QStringList& patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
+        return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
+    });
+}
+
 } // namespace
 
-void Preload()
+void Preload(const QStringList& patterns, const QStringList& except)
 {
     Decoded& decoded = Shared();
-    QMutexLocker lock(&decoded.mutex);
-    if (decoded.preloadStarted)
-        return;
-    decoded.preloadStarted = true;
-    decoded.preloadRunning = true;
     const QDir folder(QDir::current().absoluteFilePath("Images"));
     QStringList found;
-    for (const QString& file : folder.entryList({"*.png", "*.jpg"}, QDir::Files))
-        found << folder.absoluteFilePath(file);
+    {
+        QMutexLocker lock(&decoded.mutex);
+        for (const QString& file : folder.entryList(patterns, QDir::Files)) {
+            const QString path = folder.absoluteFilePath(file);
+            if (MatchesAny(file, except) || decoded.preloading.contains(path) || decoded.shown.contains(path))
+                continue;
+            decoded.preloading.insert(path);
+            found << path;
+        }
+        if (found.isEmpty())
+            return;
+        ++decoded.preloadsRunning;
+    }
     QThreadPool::globalInstance()->start([found] {
         Decoded& shared = Shared();
         // Largest first (the headers tell): the backgrounds cost the most
@@ -86,31 +102,35 @@ void Preload()
             bySize.emplace_back(-qint64(size.width()) * size.height(), path);
         }
         std::sort(bySize.begin(), bySize.end());
-        QStringList paths;
-        for (const auto& entry : bySize)
-            paths << entry.second;
-        for (const QString& path : paths) {
+        for (const auto& entry : bySize) {
+            const QString& path = entry.second;
             {
                 QMutexLocker lock(&shared.mutex);
-                if (shared.images.contains(path))
+                if (shared.shown.contains(path) || shared.images.contains(path))
                     continue;
             }
             const QImage image = Decode(path);
             QMutexLocker lock(&shared.mutex);
-            shared.images.insert(path, image);
+            if (!shared.shown.contains(path))
+                shared.images.insert(path, image);
         }
-        qCDebug(lcDialogs) << "preloaded" << paths.size() << "pictures";
+        qCDebug(lcDialogs) << "preloaded" << bySize.size() << "pictures";
         QMutexLocker lock(&shared.mutex);
-        shared.preloadRunning = false;
+        --shared.preloadsRunning;
         shared.preloadDone.wakeAll();
     });
+}
+
+void Preload()
+{
+    Preload({"*.png", "*.jpg"});
 }
 
 void WaitForPreload()
 {
     Decoded& decoded = Shared();
     QMutexLocker lock(&decoded.mutex);
-    while (decoded.preloadRunning)
+    while (decoded.preloadsRunning > 0)
         decoded.preloadDone.wait(&decoded.mutex);
 }
 
@@ -121,6 +141,8 @@ QPixmap Picture(const QString& name)
     if (const auto found = pixmaps.constFind(path); found != pixmaps.constEnd())
         return found.value();
 
+    // Once on the screen's side, a picture is kept there only: the decoded
+    // copy goes, and no later preload decodes it again.
     Decoded& decoded = Shared();
     QImage image;
     bool known = false;
@@ -130,12 +152,12 @@ QPixmap Picture(const QString& name)
             image = found.value();
             known = true;
         }
+        decoded.images.remove(path);
+        decoded.shown.insert(path);
     }
     if (!known) {
         qCDebug(lcDialogs) << "decoding on demand:" << path;
         image = Decode(path);
-        QMutexLocker lock(&decoded.mutex);
-        decoded.images.insert(path, image);
     }
     if (image.isNull())
         qCDebug(lcDialogs) << "picture not found:" << path;
@@ -163,7 +185,8 @@ void Clear()
     WaitForPreload();
     QMutexLocker lock(&Shared().mutex);
     Shared().images.clear();
-    Shared().preloadStarted = false;
+    Shared().preloading.clear();
+    Shared().shown.clear();
     Pixmaps().clear();
     ScaledPixmaps().clear();
 }

@@ -68,12 +68,8 @@ DialtoDeviceDialog::DialtoDeviceDialog(QWidget* parent, bool isWhite) : QDialog(
     setWindowOpacity(1.0);
     GuidedDialog::AddBackground(this, "SubWindowBackground.png", QSize(700, 380));
 
-    for (const char* file : kDevicePictures)
-        devicePictures.push_back(GuidedDialog::Picture(file));
-    devicePictures.emplace_back();
-    for (const char* file : kArrowPictures)
-        arrowPictures.push_back(GuidedDialog::Picture(file));
-    arrowPictures.emplace_back();
+    // The dial's pictures are fetched as they are shown: taking all fourteen
+    // here held the GUI thread while the worker waited for the dialog.
     circleRects.assign(std::begin(kCircles), std::end(kCircles));
 
     QPalette colours = palette();
@@ -99,7 +95,7 @@ DialtoDeviceDialog::DialtoDeviceDialog(QWidget* parent, bool isWhite) : QDialog(
     device->setObjectName("dialtoDevice");
     device->setGeometry(0, 0, 280, 310);
     device->setScaledContents(true);
-    device->setPixmap(devicePictures[1]);
+    device->setPixmap(GuidedDialog::Picture(DevicePicture(1)));
     arrow = new QLabel(this);
     arrow->setObjectName("dialtoArrow");
     arrow->setGeometry(0, 0, 280, 310);
@@ -151,8 +147,8 @@ void DialtoDeviceDialog::UpdateDeviceImage()
     if (wantedDevice == shownDevice)
         return;
     shownDevice = wantedDevice;
-    device->setPixmap(shownDevice >= 0 && shownDevice < 8 ? devicePictures[size_t(shownDevice)]
-                                                          : devicePictures[NoPicture]);
+    device->setPixmap(shownDevice >= 0 && shownDevice < 8 ? GuidedDialog::Picture(DevicePicture(shownDevice))
+                                                          : QPixmap());
 }
 
 void DialtoDeviceDialog::UpdateArrowImage()
@@ -161,7 +157,7 @@ void DialtoDeviceDialog::UpdateArrowImage()
         return;
     shownArrow = wantedArrow;
     if (shownArrow >= 0 && shownArrow < 6) {
-        arrow->setPixmap(arrowPictures[size_t(shownArrow)]);
+        arrow->setPixmap(GuidedDialog::Picture(ArrowPicture(shownArrow)));
         arrow->show();
     } else {
         arrow->hide();

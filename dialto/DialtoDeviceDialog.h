@@ -76,8 +76,6 @@ protected:
 
 private:
     bool rejected = false;
-    std::vector<QPixmap> devicePictures;
-    std::vector<QPixmap> arrowPictures;
     std::vector<QRect> circleRects;
     int progressTimer = -1;
     int deviceTimer = -1;

@@ -1,8 +1,10 @@
-// Makes the Dialto known to the test engine.
+// Makes the Dialto known to the program.
 
+#include "DeviceTypes.h"
 #include "DialtoLibrary.h"
 #include "DialtoSuite.h"
 #include "InstrumentFamilies.h"
+#include "TestThread.h"
 
 #include <memory>
 
@@ -13,6 +15,12 @@ using Ombrix::DeviceDriver::Dialto::DialtoLibrary;
 Kalvex::FamilyModule DialtoModule()
 {
     Kalvex::FamilyModule module;
+    module.name = "Dialto";
+    module.rank = 40;
+    module.pathsLabel = "Dialto: ";
+    module.devices = {{DeviceTypes::Dialto, "Dialto", "Images/DL_DialtoBlack.png"}};
+    module.pictures = {"Dialto*", "EmissionMeasure.png"};
+    module.start = &TestThread::StartTestDialto;
     module.connectedDevicePaths = DialtoConnectedDevicePaths;
     module.createSuite = [](QObject* mainWindow, const QString& path) {
         return std::make_shared<DialtoSuite>(mainWindow, path);
@@ -23,6 +31,6 @@ Kalvex::FamilyModule DialtoModule()
     return module;
 }
 
-const Kalvex::FamilyRegistration registration(Kalvex::Family::Dialto, DialtoModule());
+const Kalvex::FamilyRegistration registration(DialtoModule());
 
 } // namespace

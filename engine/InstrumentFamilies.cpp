@@ -1,9 +1,8 @@
 #include "InstrumentFamilies.h"
 
-#include <QHash>
 #include <QMutex>
 
-#include <map>
+#include <algorithm>
 
 namespace Kalvex {
 
@@ -11,9 +10,8 @@ namespace {
 
 struct Registry
 {
-    QMutex mutex; //!< Protects both maps.
-    std::map<Family, FamilyModule> families;
-    QHash<QString, FamilyModule::SuiteFactory> serviceSuites;
+    QMutex mutex; //!< Protects families.
+    std::vector<FamilyModule> families; // by rank, then in order of registration
 };
 
 Registry& TheRegistry()
@@ -22,62 +20,93 @@ Registry& TheRegistry()
     return registry;
 }
 
+// The first registered family for which found holds; an empty module for none.
+template <typename Predicate>
+FamilyModule FindFamily(Predicate found)
+{
+    Registry& r = TheRegistry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = std::find_if(r.families.begin(), r.families.end(), found);
+    return it == r.families.end() ? FamilyModule() : *it;
+}
+
+bool HasDeviceType(const FamilyModule& family, int deviceType)
+{
+    return std::any_of(family.devices.begin(), family.devices.end(),
+                       [deviceType](const FamilyDevice& device) { return device.type == deviceType; });
+}
+
 } // namespace
 
-const std::vector<Family>& InstrumentFamilies::All()
+std::vector<FamilyModule> InstrumentFamilies::All()
 {
-    static const std::vector<Family> all{Family::Tavio, Family::Gantro, Family::Rolvo,
-                                         Family::Dialto, Family::Lumeno2};
-    return all;
+    Registry& r = TheRegistry();
+    QMutexLocker lock(&r.mutex);
+    return r.families;
 }
 
-QString InstrumentFamilies::Name(Family family)
+FamilyModule InstrumentFamilies::Module(const QString& name)
 {
-    switch (family) {
-    case Family::Tavio: return QStringLiteral("Tavio");
-    case Family::Gantro: return QStringLiteral("Gantro");
-    case Family::Rolvo: return QStringLiteral("Rolvo");
-    case Family::Dialto: return QStringLiteral("Dialto");
-    case Family::Lumeno2: return QStringLiteral("Lumeno2");
+    return FindFamily([&name](const FamilyModule& family) { return family.name == name; });
+}
+
+FamilyModule InstrumentFamilies::OfDeviceType(int deviceType)
+{
+    return FindFamily([deviceType](const FamilyModule& family) { return HasDeviceType(family, deviceType); });
+}
+
+FamilyDevice InstrumentFamilies::Device(int deviceType)
+{
+    for (const FamilyDevice& device : OfDeviceType(deviceType).devices) {
+        if (device.type == deviceType)
+            return device;
     }
-    return QString();
+    return FamilyDevice();
 }
 
-void InstrumentFamilies::Register(Family family, FamilyModule module)
+int InstrumentFamilies::DeviceTypeNamed(const QString& key)
+{
+    for (const FamilyModule& family : All()) {
+        for (const FamilyDevice& device : family.devices) {
+            if (device.key == key)
+                return device.type;
+        }
+    }
+    return 0;
+}
+
+ServiceSuite InstrumentFamilies::Service(const QString& command)
+{
+    for (const FamilyModule& family : All()) {
+        for (const ServiceSuite& service : family.services) {
+            if (service.command == command)
+                return service;
+        }
+    }
+    return ServiceSuite();
+}
+
+void InstrumentFamilies::Register(FamilyModule module)
 {
     Registry& r = TheRegistry();
     QMutexLocker lock(&r.mutex);
-    r.families[family] = std::move(module);
+    auto& families = r.families;
+    families.erase(std::remove_if(families.begin(), families.end(),
+                                  [&module](const FamilyModule& family) { return family.name == module.name; }),
+                   families.end());
+    const auto place = std::upper_bound(families.begin(), families.end(), module.rank,
+                                        [](int rank, const FamilyModule& family) { return rank < family.rank; });
+    families.insert(place, std::move(module));
 }
 
-void InstrumentFamilies::Unregister(Family family)
+void InstrumentFamilies::Unregister(const QString& name)
 {
     Registry& r = TheRegistry();
     QMutexLocker lock(&r.mutex);
-    r.families.erase(family);
-}
-
-FamilyModule InstrumentFamilies::Module(Family family)
-{
-    Registry& r = TheRegistry();
-    QMutexLocker lock(&r.mutex);
-    auto it = r.families.find(family);
-    return it == r.families.end() ? FamilyModule() : it->second;
-}
-
-void InstrumentFamilies::RegisterServiceSuite(const QString& startSlot,
-                                              FamilyModule::SuiteFactory factory)
-{
-    Registry& r = TheRegistry();
-    QMutexLocker lock(&r.mutex);
-    r.serviceSuites.insert(startSlot, std::move(factory));
-}
-
-FamilyModule::SuiteFactory InstrumentFamilies::ServiceSuite(const QString& startSlot)
-{
-    Registry& r = TheRegistry();
-    QMutexLocker lock(&r.mutex);
-    return r.serviceSuites.value(startSlot);
+    auto& families = r.families;
+    families.erase(std::remove_if(families.begin(), families.end(),
+                                  [&name](const FamilyModule& family) { return family.name == name; }),
+                   families.end());
 }
 
 } // namespace Kalvex

@@ -44,7 +44,7 @@ void RunController::StopAndJoin()
         worker->wait();
 }
 
-void RunController::SetupTestThread(const char* xMemberFunc, QString xPath)
+void RunController::SetupTestThread(Kalvex::RunStart xStart, QString xPath)
 {
     if (running)
         return;
@@ -83,8 +83,10 @@ void RunController::SetupTestThread(const char* xMemberFunc, QString xPath)
     thread->start(QThread::InheritPriority);
     running = true;
 
-    if (!QMetaObject::invokeMethod(test, xMemberFunc, Qt::QueuedConnection, Q_ARG(QString, xPath))) {
-        // No such start: nothing runs on the worker; let it go at once.
+    if (xStart) {
+        QMetaObject::invokeMethod(test, [test, xStart, xPath] { xStart(*test, xPath); }, Qt::QueuedConnection);
+    } else {
+        // No start: nothing runs on the worker; let it go at once.
         disconnect(abortConnection);
         connect(thread, &QThread::finished, test, &QObject::deleteLater);
         thread->quit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstrumentFamilies.h"
 #include "TestExitStatus.h"
 
 #include <QObject>
@@ -26,10 +27,12 @@ public:
 
     bool IsRunning() const { return running; }
 
+    // Starts the run by queueing xStart (a start of TestThread, e.g.
+    // `&TestThread::StartTestTavio`) to a fresh worker. Ignored while a run
+    // is active; without a start the run fails at once.
+    void SetupTestThread(Kalvex::RunStart xStart, QString xPath);
+
 public slots:
-    // Starts the run by invoking xMemberFunc (a start slot of TestThread, e.g.
-    // "StartTestTavio") on a fresh worker. Ignored while a run is active.
-    void SetupTestThread(const char* xMemberFunc, QString xPath);
     // Stop: reaches the running test directly; nobody listens when idle.
     void RequestAbort();
 

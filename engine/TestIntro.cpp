@@ -50,9 +50,11 @@ bool TestIntro::ApplicationVersion()
 
 bool TestIntro::LibraryVersion(int familyIndex)
 {
-    const Kalvex::Family family = Kalvex::InstrumentFamilies::All()[size_t(familyIndex)];
-    const QString product = Kalvex::InstrumentFamilies::Name(family);
-    const auto version = Kalvex::InstrumentFamilies::Module(family).libraryVersion;
+    const auto families = Kalvex::InstrumentFamilies::All();
+    if (familyIndex >= int(families.size()))
+        return true; // unregistered while the run was going
+    const QString product = families[size_t(familyIndex)].name;
+    const auto version = families[size_t(familyIndex)].libraryVersion;
     AppendValue(QCoreApplication::translate("TestIntro", "SDK version %1").arg(product),
                 QString("SDK version %1").arg(product), version ? version() : QString(), QString());
     return true;

@@ -34,19 +34,12 @@ void TestMissing::BuildSteps()
 
 bool TestMissing::ListConnectedInstruments()
 {
-    using Kalvex::Family;
-    // The labels are padded so that the paths line up in the report.
-    const std::pair<Family, const char*> labels[] = {
-        {Family::Tavio, "Tavio: "},   {Family::Gantro, "Gantro:  "}, {Family::Rolvo, "Rolvo:  "},
-        {Family::Dialto, "Dialto: "}, {Family::Lumeno2, "Lumeno2:  "},
-    };
     bool written = false;
-    for (const auto& [family, label] : labels) {
-        const auto paths = Kalvex::InstrumentFamilies::Module(family).connectedDevicePaths;
-        const QStringList list = paths ? paths() : QStringList();
+    for (const Kalvex::FamilyModule& family : Kalvex::InstrumentFamilies::All()) {
+        const QStringList list = family.connectedDevicePaths ? family.connectedDevicePaths() : QStringList();
         if (list.isEmpty())
             continue;
-        AppendLog(QString(), (written ? "\n" : "") + QString(label) + list.join("\n         "));
+        AppendLog(QString(), (written ? "\n" : "") + family.pathsLabel + list.join("\n         "));
         written = true;
     }
     return true;

@@ -11,7 +11,6 @@
 
 #include <exception>
 
-using Kalvex::Family;
 using Kalvex::InstrumentFamilies;
 using Kalvex::TestExitStatus;
 
@@ -20,19 +19,6 @@ Q_LOGGING_CATEGORY(lcRun, "kalvex.engine.run")
 namespace {
 
 const int registeredStatus = qRegisterMetaType<Kalvex::TestExitStatus>("Kalvex::TestExitStatus");
-
-// Device names as the test starts translate them.
-QString TranslatedDeviceName(Family family)
-{
-    switch (family) {
-    case Family::Tavio: return QCoreApplication::translate("TestThread", "Tavio", "device name");
-    case Family::Gantro: return QCoreApplication::translate("TestThread", "Gantro", "device name");
-    case Family::Rolvo: return QCoreApplication::translate("TestThread", "Rolvo", "device name");
-    case Family::Dialto: return QCoreApplication::translate("TestThread", "Dialto", "device name");
-    case Family::Lumeno2: return QCoreApplication::translate("TestThread", "Lumeno2", "device name");
-    }
-    return QString();
-}
 
 QString TipText(const QString& tip)
 {
@@ -44,10 +30,9 @@ QString TipText(const QString& tip)
 TestThread::TestThread(QObject* mainWindow) : mainWindow(mainWindow)
 {
     Q_UNUSED(registeredStatus);
-    for (Family family : InstrumentFamilies::All()) {
-        const auto hook = InstrumentFamilies::Module(family).onRunCreated;
-        if (hook)
-            hook();
+    for (const Kalvex::FamilyModule& family : InstrumentFamilies::All()) {
+        if (family.onRunCreated)
+            family.onRunCreated();
     }
 }
 
@@ -61,25 +46,43 @@ TestThread::~TestThread()
         } catch (...) {
         }
     }
-    for (Family family : InstrumentFamilies::All()) {
-        const auto hook = InstrumentFamilies::Module(family).onRunDestroyed;
+    for (const Kalvex::FamilyModule& family : InstrumentFamilies::All()) {
         try {
-            if (hook)
-                hook();
+            if (family.onRunDestroyed)
+                family.onRunDestroyed();
         } catch (...) {
         }
     }
 }
 
-void TestThread::StartTestTavio(QString xPath) { StartFamilyTest(Family::Tavio, xPath); }
-void TestThread::StartTestGantro(QString xPath) { StartFamilyTest(Family::Gantro, xPath); }
-void TestThread::StartTestRolvo(QString xPath) { StartFamilyTest(Family::Rolvo, xPath); }
-void TestThread::StartTestDialto(QString xPath) { StartFamilyTest(Family::Dialto, xPath); }
-void TestThread::StartTestLumeno2(QString xPath) { StartFamilyTest(Family::Lumeno2, xPath); }
+void TestThread::StartTestTavio(QString xPath)
+{
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Tavio", "device name"), xPath);
+}
+
+void TestThread::StartTestGantro(QString xPath)
+{
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Gantro", "device name"), xPath);
+}
+
+void TestThread::StartTestRolvo(QString xPath)
+{
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Rolvo", "device name"), xPath);
+}
+
+void TestThread::StartTestDialto(QString xPath)
+{
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Dialto", "device name"), xPath);
+}
+
+void TestThread::StartTestLumeno2(QString xPath)
+{
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Lumeno2", "device name"), xPath);
+}
 
 void TestThread::StartEmergencyRestoreTavio(QString xPath)
 {
-    StartFamilyTest(Family::Tavio, xPath, "StartEmergencyRestoreTavio");
+    StartFamilyTest(QT_TRANSLATE_NOOP3("TestThread", "Tavio", "device name"), xPath, "StartEmergencyRestoreTavio");
 }
 
 void TestThread::StartGantroWhiteTransfer(QString xPath)
@@ -92,19 +95,21 @@ void TestThread::StartTavioLongTermLampTest(QString xPath)
     StartServiceSuite("StartTavioLongTermLampTest", xPath);
 }
 
-void TestThread::StartFamilyTest(Family family, const QString& path, const char* serviceSlot)
+void TestThread::StartFamilyTest(DeviceName family, const QString& path, const QString& serviceCommand)
 {
-    const Kalvex::FamilyModule module = InstrumentFamilies::Module(family);
+    const Kalvex::FamilyModule module = InstrumentFamilies::Module(QString::fromUtf8(family.source));
     const QStringList paths = module.connectedDevicePaths ? module.connectedDevicePaths() : QStringList();
     const int index = path.isEmpty() ? 0 : int(paths.indexOf(path));
-    const auto factory = serviceSlot ? InstrumentFamilies::ServiceSuite(serviceSlot) : module.createSuite;
+    const auto factory = serviceCommand.isEmpty() ? module.createSuite
+                                                  : InstrumentFamilies::Service(serviceCommand).create;
 
     try {
         std::shared_ptr<TestSuite> created;
         if (index >= 0 && index < paths.size() && factory)
             created = factory(mainWindow, paths.at(index));
         else
-            created = std::make_shared<TestSuiteMissingDevice>(mainWindow, TranslatedDeviceName(family));
+            created = std::make_shared<TestSuiteMissingDevice>(
+                mainWindow, QCoreApplication::translate("TestThread", family.source, family.comment));
         QMutexLocker lock(&mutex);
         suite = created;
     } catch (const std::exception& e) {
@@ -114,9 +119,9 @@ void TestThread::StartFamilyTest(Family family, const QString& path, const char*
     RunSuite();
 }
 
-void TestThread::StartServiceSuite(const char* serviceSlot, const QString& path)
+void TestThread::StartServiceSuite(const QString& command, const QString& path)
 {
-    const auto factory = InstrumentFamilies::ServiceSuite(serviceSlot);
+    const auto factory = InstrumentFamilies::Service(command).create;
     if (!factory) {
         CloseRun(Kalvex::Failed, "No test for this device");
         return;

@@ -14,8 +14,8 @@ class SingleTest;
 class TestSuite;
 
 // Runs one test suite on a worker thread and reports through queued signals.
-// One object per run: it is moved to a fresh QThread, one start slot is
-// invoked on it by name, and it deletes itself after `finished`.
+// One object per run: it is moved to a fresh QThread, one start is queued to
+// it (a `Kalvex::RunStart`), and it deletes itself after `finished`.
 class TestThread : public QObject
 {
     Q_OBJECT
@@ -47,10 +47,26 @@ public slots:
     // Delivered directly from the GUI thread while the worker runs.
     void Abort();
 
+public:
+    // A family's device name as the missing-device suite shows it: the
+    // source text of QT_TRANSLATE_NOOP3("TestThread", "Tavio", "device name"),
+    // which is also the family's registered name.
+    struct DeviceName
+    {
+        const char* source;
+        const char* comment;
+    };
+
+    // The test of the registered family of that name for the connected
+    // instrument at path (the first one for an empty path), else the
+    // missing-device suite; with a service command, that procedure of the
+    // family instead of its test. What a start of a family without a slot
+    // of its own calls.
+    void StartFamilyTest(DeviceName family, const QString& path, const QString& serviceCommand = QString());
+    // A service procedure that takes the path unchecked.
+    void StartServiceSuite(const QString& command, const QString& path);
+
 private:
-    void StartFamilyTest(Kalvex::Family family, const QString& path,
-                         const char* serviceSlot = nullptr);
-    void StartServiceSuite(const char* serviceSlot, const QString& path);
 
     void RunSuite();
     void RunCurrentTest();

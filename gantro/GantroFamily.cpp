@@ -1,10 +1,12 @@
-// Makes the scanning table known to the test engine. Its library extends the
+// Makes the scanning table known to the program. Its library extends the
 // spectrophotometer library, so every run registers the table extensions
 // after the spectrophotometer library has been reset.
 
+#include "DeviceTypes.h"
 #include "GantroSuite.h"
 #include "GantroSuiteWhiteTransfer.h"
 #include "InstrumentFamilies.h"
+#include "TestThread.h"
 #include "UloLibrary.h"
 #include "UloLibraryText.h"
 
@@ -15,6 +17,18 @@ namespace {
 Kalvex::FamilyModule GantroModule()
 {
     Kalvex::FamilyModule module;
+    module.name = "Gantro";
+    module.rank = 20;
+    module.pathsLabel = "Gantro:  ";
+    module.devices = {{DeviceTypes::Gantro, "Gantro", "Images/DL_Gantro2.png"},
+                      {DeviceTypes::GantroWithTavio, "GantroWithTavio", "Images/DL_Gantro2_Tavio2.png"}};
+    // The table's checks show the Tavio's dialogs too.
+    module.pictures = {"Gantro*", "Ulo*"};
+    module.start = &TestThread::StartTestGantro;
+    module.services = {{"StartGantroWhiteTransfer", &TestThread::StartGantroWhiteTransfer,
+                        [](QObject* mainWindow, const QString& path) {
+                            return std::make_shared<GantroSuiteWhiteTransfer>(mainWindow, path);
+                        }}};
     module.connectedDevicePaths = GantroConnectedDevicePaths;
     module.createSuite = [](QObject* mainWindow, const QString& path) {
         return std::make_shared<GantroSuite>(mainWindow, path);
@@ -24,14 +38,6 @@ Kalvex::FamilyModule GantroModule()
     return module;
 }
 
-const Kalvex::FamilyRegistration registration(Kalvex::Family::Gantro, GantroModule());
-
-const bool whiteTransferRegistered = [] {
-    Kalvex::InstrumentFamilies::RegisterServiceSuite(
-        "StartGantroWhiteTransfer", [](QObject* mainWindow, const QString& path) {
-            return std::make_shared<GantroSuiteWhiteTransfer>(mainWindow, path);
-        });
-    return true;
-}();
+const Kalvex::FamilyRegistration registration(GantroModule());
 
 } // namespace

@@ -1,8 +1,10 @@
-// Makes the Rolvo chart reader known to the test engine.
+// Makes the Rolvo chart reader known to the program.
 
+#include "DeviceTypes.h"
 #include "InstrumentFamilies.h"
 #include "RolvoLibrary.h"
 #include "RolvoSuite.h"
+#include "TestThread.h"
 
 #include <memory>
 
@@ -13,6 +15,12 @@ using namespace Ombrix::DeviceDriver::Rolvo;
 Kalvex::FamilyModule RolvoModule()
 {
     Kalvex::FamilyModule module;
+    module.name = "Rolvo";
+    module.rank = 30;
+    module.pathsLabel = "Rolvo:  ";
+    module.devices = {{DeviceTypes::Rolvo, "Rolvo", "Images/DL_Rolvo.png"}};
+    module.pictures = {"Rolvo*"};
+    module.start = &TestThread::StartTestRolvo;
     module.connectedDevicePaths = RolvoConnectedDevicePaths;
     module.createSuite = [](QObject* mainWindow, const QString& path) {
         return std::make_shared<RolvoSuite>(mainWindow, path);
@@ -23,6 +31,6 @@ Kalvex::FamilyModule RolvoModule()
     return module;
 }
 
-const Kalvex::FamilyRegistration registration(Kalvex::Family::Rolvo, RolvoModule());
+const Kalvex::FamilyRegistration registration(RolvoModule());
 
 } // namespace

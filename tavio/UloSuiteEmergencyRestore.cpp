@@ -1,6 +1,5 @@
 #include "UloSuiteEmergencyRestore.h"
 
-#include "InstrumentFamilies.h"
 #include "RestoreFile.h"
 #include "RestoreQuestionDialog.h"
 #include "TestIntro.h"
@@ -317,13 +316,3 @@ bool UloTestRestore::Verification()
     AppendResult(true);
     return true;
 }
-
-namespace {
-const bool registered = [] {
-    Kalvex::InstrumentFamilies::RegisterServiceSuite("StartEmergencyRestoreTavio",
-                                                     [](QObject* mainWindow, const QString& path) {
-                                                         return std::make_shared<UloSuiteEmergencyRestore>(mainWindow, path);
-                                                     });
-    return true;
-}();
-} // namespace

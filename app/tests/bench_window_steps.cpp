@@ -11,6 +11,7 @@
 #include "PictureCache.h"
 #include "SingleTest.h"
 #include "TestSuite.h"
+#include "TestThread.h"
 
 #include <QElapsedTimer>
 #include <QTextEdit>
@@ -63,7 +64,8 @@ private slots:
         Kalvex::FamilyModule module;
         module.connectedDevicePaths = [] { return QStringList{"synthetic"}; };
         module.createSuite = [](QObject*, const QString&) { return std::make_shared<SyntheticSuite>(); };
-        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Tavio, module);
+        module.name = "Tavio";
+        Kalvex::InstrumentFamilies::Register(module);
     }
 
     void stepsThroughTheWindow()
@@ -85,7 +87,7 @@ private slots:
                 QMetaObject::invokeMethod(this, [&] { done = true; }, Qt::QueuedConnection);
             });
             timer.start();
-            window.SetupTestThread("StartTestTavio", "synthetic");
+            window.SetupTestThread(&TestThread::StartTestTavio, "synthetic");
             QVERIFY(QTest::qWaitFor([&] { return done; }, 120000));
             const double perStep = double(timer.nsecsElapsed()) / 1e6 / kSteps;
             disconnect(connection);

@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "AppTestSupport.h"
 #include "DeviceManager.h"
+#include "DeviceTypes.h"
 #include "MainWindow.h"
 
 #include "AppSettings.h"
@@ -64,10 +65,10 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);
-        // Without the family libraries every start ends as a missing device:
-        // the run asks the person to connect the instrument, then fails.
+        // A start for an instrument that is not connected ends as a missing
+        // device: the run asks the person to connect it, then fails.
         AppTest::AnswerNextMessageBox(QMessageBox::Ok);
-        QMetaObject::invokeMethod(&window, "StartTest");
+        window.StartTest(DeviceTypes::Tavio, "/no/such/instrument");
         QTRY_VERIFY_WITH_TIMEOUT(window.IsRunning(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!window.IsRunning(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(window.Manager()->Devices().size() >= 6, 10000);

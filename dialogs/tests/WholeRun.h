@@ -63,9 +63,9 @@ public:
         }
     }
 
-    void Start(const char* slot, const QString& path)
+    void Start(Kalvex::RunStart start, const QString& path)
     {
-        controller.SetupTestThread(slot, path);
+        controller.SetupTestThread(std::move(start), path);
     }
 
     // Runs the event loop until the run closes or timeoutMs real ms pass.

@@ -3,6 +3,7 @@
 #include "OmBitmapButton.h"
 #include "OmMessageBox.h"
 #include "RunController.h"
+#include "TestThread.h"
 #include "UserPrompter.h"
 
 #include <QAbstractButton>
@@ -128,7 +129,7 @@ private slots:
         QString user;
         connect(&runs, &RunController::log, this, [&](const QString& u, const QString&) { user += u; });
         QSignalSpy finished(&runs, &RunController::finished);
-        runs.SetupTestThread("StartTestDialto", QString());
+        runs.SetupTestThread(&TestThread::StartTestDialto, QString());
 
         QTRY_VERIFY_WITH_TIMEOUT(OpenBox() != nullptr, 10000);
         QCOMPARE(OpenBox()->text(), QString("No Dialto connected"));
@@ -137,7 +138,8 @@ private slots:
         OpenBox()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 5000);
 
-        QVERIFY2(finished.wait(10000), qPrintable(user));
+        // The run may have closed while the box went away.
+        QVERIFY2(!finished.isEmpty() || finished.wait(10000), qPrintable(user));
         QCOMPARE(finished.first().at(0).value<Kalvex::TestExitStatus>(), Kalvex::Failed);
         QCOMPARE(finished.first().at(1).toString(), QString("No Dialto instrument found"));
         QVERIFY(user.contains("Tip:\nPlease disconnect the instrument"));

@@ -1,5 +1,6 @@
 // The picture cache: a picture is decoded once, whether the preload or a
-// dialog gets to it first, and comes out as the file on disk.
+// dialog gets to it first, and comes out as the file on disk; a preload
+// takes only the pictures its patterns name.
 
 #include "PictureCache.h"
 
@@ -52,6 +53,39 @@ private slots:
         QCOMPARE(PictureCache::Scaled("Wide.png", QSize(350, 350)).size(), QSize(350, 192));
         QCOMPARE(PictureCache::Scaled("Wide.png", QSize(350, 350)).cacheKey(),
                  PictureCache::Scaled("Wide.png", QSize(350, 350)).cacheKey());
+    }
+
+    // What a preload decoded is what a dialog gets, even after the file on
+    // disk changed; what it left out is read from disk when asked for.
+    void preloadTakesWhatItsPatternsName_data()
+    {
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<QStringList>("except");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("preloaded");
+        const QStringList families{"Ulo*", "Dialto*"};
+        QTest::newRow("a family's own") << QStringList{"Ulo*"} << QStringList() << "UloTimer.png" << true;
+        QTest::newRow("another family's") << QStringList{"Ulo*"} << QStringList() << "DialtoDial.png" << false;
+        QTest::newRow("by its full name") << QStringList{"EmissionMeasure.png"} << QStringList() << "EmissionMeasure.png"
+                                          << true;
+        QTest::newRow("shared, no family's") << QStringList{"*.png"} << families << "SubWindowBackground.png" << true;
+        QTest::newRow("shared, but a family's") << QStringList{"*.png"} << families << "UloTimer.png" << false;
+    }
+
+    void preloadTakesWhatItsPatternsName()
+    {
+        QFETCH(QStringList, patterns);
+        QFETCH(QStringList, except);
+        QFETCH(QString, name);
+        QFETCH(bool, preloaded);
+        QTemporaryDir dir;
+        MakePictures(dir, {{name, QSize(10, 10)}});
+        PictureCache::Preload(patterns, except);
+        PictureCache::WaitForPreload();
+        QImage changed(QSize(30, 30), QImage::Format_ARGB32);
+        changed.fill(Qt::white);
+        QVERIFY(changed.save(dir.filePath("Images/" + name)));
+        QCOMPARE(PictureCache::Picture(name).size(), preloaded ? QSize(10, 10) : QSize(30, 30));
     }
 
     // Another folder is another set of pictures, even under the same names.

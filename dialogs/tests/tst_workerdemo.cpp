@@ -13,6 +13,7 @@
 #include "ProgressDialog.h"
 #include "ProgressDialogUIHelper.h"
 #include "ScreenColors.h"
+#include "TestThread.h"
 #include "UloDialog.h"
 #include "UloDialogUIHelper.h"
 #include "WorkerThread.h"
@@ -309,7 +310,7 @@ private slots:
     void cleanupTestCase()
     {
         GuiThreadGuard::Uninstall();
-        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Tavio);
+        Kalvex::InstrumentFamilies::Unregister("Tavio");
     }
 
     void guardCatchesWidgetsBuiltOnAWorker()
@@ -373,11 +374,12 @@ private slots:
         Kalvex::FamilyModule module;
         module.connectedDevicePaths = [] { return QStringList{"demo-tavio"}; };
         module.createSuite = [suite](QObject*, const QString&) { return suite; };
-        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Tavio, module);
+        module.name = "Tavio";
+        Kalvex::InstrumentFamilies::Register(module);
         QString developer;
         connect(&runs, &RunController::log, this, [&](const QString&, const QString& d) { developer += d; });
         QSignalSpy finished(&runs, &RunController::finished);
-        runs.SetupTestThread("StartTestTavio", "demo-tavio");
+        runs.SetupTestThread(&TestThread::StartTestTavio, "demo-tavio");
 
         // The step dialog: Continue, Abort, Escape or the window's close.
         QVERIFY(suite->step->person.AwaitWorker());

@@ -6,6 +6,7 @@
 #include "RunController.h"
 #include "SingleTest.h"
 #include "TestSuite.h"
+#include "TestThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,7 +51,8 @@ int main(int argc, char* argv[])
     Kalvex::FamilyModule module;
     module.connectedDevicePaths = [] { return QStringList{"synthetic"}; };
     module.createSuite = [](QObject*, const QString&) { return std::make_shared<SyntheticSuite>(); };
-    Kalvex::InstrumentFamilies::Register(Kalvex::Family::Tavio, module);
+    module.name = "Tavio";
+    Kalvex::InstrumentFamilies::Register(module);
 
     RunController runs(&app);
     int logs = 0;
@@ -63,7 +65,7 @@ int main(int argc, char* argv[])
     auto start = [&] {
         logs = 0;
         timer.start();
-        runs.SetupTestThread("StartTestTavio", QString());
+        runs.SetupTestThread(&TestThread::StartTestTavio, QString());
     };
     QObject::connect(&runs, &RunController::finished, &app, [&] {
         const double perStep = double(timer.nsecsElapsed()) / 1e6 / kSteps;

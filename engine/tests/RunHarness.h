@@ -8,6 +8,7 @@
 #include "RunController.h"
 #include "SingleTest.h"
 #include "TestSuite.h"
+#include "TestThread.h"
 #include "UserPrompter.h"
 
 #include <QMutex>
@@ -147,14 +148,16 @@ struct RunHarness
         Kalvex::FamilyModule module;
         module.connectedDevicePaths = [] { return QStringList{"virtual-tavio-1"}; };
         module.createSuite = [suite](QObject*, const QString&) { return suite; };
-        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Tavio, module);
+        module.name = "Tavio";
+        Kalvex::InstrumentFamilies::Register(module);
     }
 
     // Starts and waits at most timeoutMs for the closing line; false on time-out.
-    bool Run(const char* startSlot = "StartTestTavio", const QString& path = QString(), int timeoutMs = 20000)
+    bool Run(Kalvex::RunStart start = &TestThread::StartTestTavio, const QString& path = QString(),
+             int timeoutMs = 20000)
     {
         QSignalSpy done(&controller, &RunController::finished);
-        controller.SetupTestThread(startSlot, path);
+        controller.SetupTestThread(start, path);
         return !done.isEmpty() || done.wait(timeoutMs);
     }
 };

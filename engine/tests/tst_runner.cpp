@@ -4,6 +4,7 @@
 #include "CheckerException.h"
 #include "RunHarness.h"
 #include "TestSuiteMissingDevice.h"
+#include "TestThread.h"
 
 #include <QtTest>
 
@@ -57,7 +58,7 @@ private slots:
 
     void cleanup()
     {
-        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Tavio);
+        Kalvex::InstrumentFamilies::Unregister("Tavio");
         Kalvex::InstallUserPrompter(nullptr);
         suite.reset();
     }
@@ -215,7 +216,7 @@ private slots:
         AddTest("Later", {Passing()});
         RunHarness run;
         QSignalSpy done(&run.controller, &RunController::finished);
-        run.controller.SetupTestThread("StartTestTavio", QString());
+        run.controller.SetupTestThread(&TestThread::StartTestTavio, QString());
         QVERIFY(inStep.tryAcquire(1, 10000));
         run.controller.RequestAbort();
         release.release();
@@ -230,16 +231,16 @@ private slots:
     {
         AddTest("One", {Passing()});
         RunHarness run;
-        QVERIFY(run.Run("StartTestTavio", "virtual-tavio-1"));
+        QVERIFY(run.Run(&TestThread::StartTestTavio, "virtual-tavio-1"));
         QCOMPARE(run.finishedTitle, QString("Scripted Tests"));
 
         RunHarness elsewhere;
-        QVERIFY(elsewhere.Run("StartTestTavio", "unplugged-path"));
+        QVERIFY(elsewhere.Run(&TestThread::StartTestTavio, "unplugged-path"));
         QCOMPARE(elsewhere.finishedTitle, QString("No Tavio instrument found"));
         QCOMPARE(elsewhere.status, Kalvex::Failed);
 
         RunHarness unknown;
-        QVERIFY(unknown.Run("StartTestToaster"));
+        QVERIFY(unknown.Run(Kalvex::RunStart()));
         QCOMPARE(unknown.status, Kalvex::Failed);
         QCOMPARE(unknown.finishedTitle, QString("No test for this device"));
         QVERIFY(!unknown.controller.IsRunning());
@@ -250,8 +251,8 @@ private slots:
         RunHarness busy;
         QSignalSpy started(&busy.controller, &RunController::runStarting);
         QSignalSpy done(&busy.controller, &RunController::finished);
-        busy.controller.SetupTestThread("StartTestTavio", QString());
-        busy.controller.SetupTestThread("StartTestGantro", QString());
+        busy.controller.SetupTestThread(&TestThread::StartTestTavio, QString());
+        busy.controller.SetupTestThread(&TestThread::StartTestGantro, QString());
         QCOMPARE(started.size(), 1);
         release.release();
         QVERIFY(done.wait(10000));
@@ -261,27 +262,37 @@ private slots:
 
     void missingDeviceListsConnectedFamiliesAndFails()
     {
-        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Tavio);
+        // A Tavio family without instruments or a library version; the
+        // others registered out of their order, which the ranks restore.
+        Kalvex::FamilyModule tavio;
+        tavio.name = "Tavio";
+        tavio.rank = 10;
+        Kalvex::InstrumentFamilies::Register(tavio);
+        Kalvex::FamilyModule lumeno;
+        lumeno.connectedDevicePaths = [] { return QStringList{"l1"}; };
+        lumeno.name = "Lumeno2";
+        lumeno.rank = 50;
+        lumeno.pathsLabel = "Lumeno2:  ";
+        Kalvex::InstrumentFamilies::Register(lumeno);
         Kalvex::FamilyModule gantro;
         gantro.connectedDevicePaths = [] { return QStringList{"g1", "g2"}; };
         gantro.libraryVersion = [] { return QString("7.2.0"); };
-        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Gantro, gantro);
-        Kalvex::FamilyModule lumeno;
-        lumeno.connectedDevicePaths = [] { return QStringList{"l1"}; };
-        Kalvex::InstrumentFamilies::Register(Kalvex::Family::Lumeno2, lumeno);
+        gantro.name = "Gantro";
+        gantro.rank = 20;
+        gantro.pathsLabel = "Gantro:  ";
+        Kalvex::InstrumentFamilies::Register(gantro);
         Prompter().Answer({Kalvex::AnswerOk});
 
         RunHarness run;
         QVERIFY(run.Run());
-        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Gantro);
-        Kalvex::InstrumentFamilies::Unregister(Kalvex::Family::Lumeno2);
+        Kalvex::InstrumentFamilies::Unregister("Gantro");
+        Kalvex::InstrumentFamilies::Unregister("Lumeno2");
 
         QCOMPARE(run.status, Kalvex::Failed);
         QCOMPARE(run.finishedTitle, QString("No Tavio instrument found"));
         QCOMPARE(run.title, QString());
         QVERIFY(run.user.startsWith("No Tavio instrument found\n\nGeneral Information\n"));
-        QVERIFY(run.developer.contains("  SDK version Gantro: 7.2.0\n"));
-        QVERIFY(run.developer.contains("  SDK version Tavio: \n"));
+        QVERIFY(run.developer.contains("  SDK version Tavio: \n  SDK version Gantro: 7.2.0\n  SDK version Lumeno2: "));
         QVERIFY(run.developer.contains("\nNo Instrument\n  Gantro:  g1\n           g2\n  Lumeno2:  l1\n"));
         QCOMPARE(Prompter().Asked(), QStringList{"No Tavio connected|Please make sure your Tavio is properly "
                                                "connected to the computer."});
@@ -292,7 +303,7 @@ private slots:
     void serviceStartWithoutItsSuiteFailsClearly()
     {
         RunHarness run;
-        QVERIFY(run.Run("StartGantroWhiteTransfer", "any"));
+        QVERIFY(run.Run(&TestThread::StartGantroWhiteTransfer, "any"));
         QCOMPARE(run.status, Kalvex::Failed);
         QVERIFY(run.developer.endsWith("FAILED with 'No test for this device' ***\n"));
     }

@@ -6,6 +6,7 @@
 #include "SuiteRun.h"
 
 #include "GantroBench.h"
+#include "TestThread.h"
 #include "UloStandIn.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,7 @@ std::shared_ptr<SimulatedGantro> Table()
 
 void StartGantro(SuiteRun& run)
 {
-    run.controller.SetupTestThread("StartTestGantro", Path("gantro"));
+    run.controller.SetupTestThread(&TestThread::StartTestGantro, Path("gantro"));
 }
 
 // The end of the run's report, where it went wrong.

@@ -9,6 +9,7 @@
 #include "GantroBench.h"
 #include "GantroHands.h"
 #include "GantroWhiteTransfer.h"
+#include "TestThread.h"
 #include "UloStandIn.h"
 
 #include <QAbstractButton>
@@ -194,7 +195,7 @@ private slots:
         SetOperator(true);
         PictureRecorder pictures;
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY2(run.WaitFinished(), qPrintable(Tail(run)));
         QVERIFY2(run.status == Kalvex::Passed, qPrintable(Tail(run)));
         QVERIFY2(run.developer.contains("Gantro White Transfer\n  Connection: Successful\n"
@@ -210,7 +211,7 @@ private slots:
                  qPrintable(QString::number(Table()->WhiteBaseLightness())));
 
         SuiteRun gantroRun;
-        gantroRun.Start("gantro", "StartTestGantro");
+        gantroRun.Start("gantro", &TestThread::StartTestGantro);
         QVERIFY(gantroRun.WaitFinished());
         QVERIFY2(gantroRun.status == Kalvex::Passed, qPrintable(Tail(gantroRun)));
     }
@@ -221,7 +222,7 @@ private slots:
     void aWrongWhiteBaseFailsTheNextGantroRun()
     {
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY(WalkTo(Stage::Measurement));
         Tavio()->PressButton(); // still on its own tile
         QVERIFY(Showing("Disconnect the Tavio with serial number"));
@@ -232,7 +233,7 @@ private slots:
 
         SetOperator(true);
         SuiteRun gantroRun;
-        gantroRun.Start("gantro", "StartTestGantro");
+        gantroRun.Start("gantro", &TestThread::StartTestGantro);
         QVERIFY(gantroRun.WaitFinished());
         QVERIFY2(gantroRun.developer.contains("Calibration test: Fail (Gantro white tile dirty - 'White tile dE "),
                  qPrintable(Tail(gantroRun)));
@@ -279,7 +280,7 @@ private slots:
             QVERIFY(VirtualBus::Instance().Plug("gantro-2"));
         SetOperator(true);
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY2(run.WaitFinished(), qPrintable(Tail(run)));
         QVERIFY2(run.status == status, qPrintable(Tail(run)));
         QVERIFY2(run.developer.contains(developerHas), qPrintable(developerHas + Tail(run)));
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(VirtualBus::Instance().Unplug("gantro"));
         QVERIFY(VirtualBus::Instance().Plug(table));
         SuiteRun run;
-        run.Start(qPrintable(table), "StartGantroWhiteTransfer");
+        run.Start(qPrintable(table), &TestThread::StartGantroWhiteTransfer);
         QVERIFY(SuiteRun::WaitFor([&] { return run.done || run.developer.contains("Connection: "); }, StepTimeoutMs));
         run.Stop();
         QVERIFY(run.WaitFinished());
@@ -346,7 +347,7 @@ private slots:
         QFETCH(Kalvex::TestExitStatus, status);
         QFETCH(QString, developerHas);
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY(WalkTo(stage));
         // From here on the clock runs at real time: a wait that went on
         // would outlast the bound below by far.
@@ -380,7 +381,7 @@ private slots:
         QFETCH(Stage, stage);
         QFETCH(QString, help);
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY(WalkTo(stage));
         QVERIFY(VirtualBus::Instance().Unplug("gantro"));
         QVERIFY(Showing("The Gantro is disconnected. Connect it again to go on, or click 'Abort'."));
@@ -408,7 +409,7 @@ private slots:
     void insertAcceptsOnlyThePickedTable()
     {
         SuiteRun run;
-        run.Start("gantro", "StartGantroWhiteTransfer");
+        run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY(WalkTo(Stage::Insert));
         QVERIFY(VirtualBus::Instance().Plug("gantro-2"));
         QVERIFY(VirtualBus::Instance().Mount("mounted", "gantro-2"));

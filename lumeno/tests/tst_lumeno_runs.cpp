@@ -10,6 +10,7 @@
 #include "LumenoBench.h"
 #include "RunController.h"
 #include "TestExitStatus.h"
+#include "TestThread.h"
 #include "VirtualBus.h"
 #include "WholeRun.h"
 
@@ -189,7 +190,7 @@ private slots:
         const QStringList paths = Lumeno2Suite::ConnectedDevicePaths();
         QCOMPARE(paths.size(), 1);
         Run run(id, lcd, replug);
-        run.controller.SetupTestThread("StartTestLumeno2", paths.front());
+        run.controller.SetupTestThread(&TestThread::StartTestLumeno2, paths.front());
         QVERIFY2(run.WaitFinished(kRunTimeoutMs), "the run did not close");
         QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
         QCOMPARE(int(run.status), status);

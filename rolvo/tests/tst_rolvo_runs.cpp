@@ -12,6 +12,7 @@
 #include "RunController.h"
 #include "SingleTest.h"
 #include "TestExitStatus.h"
+#include "TestThread.h"
 #include "VirtualBus.h"
 #include "WholeRun.h"
 
@@ -257,7 +258,7 @@ void RolvoRuns::wholeRun()
     Run run;
     // A repeat that is offered although it cannot pass is taken, and shows.
     run.repeat = replugAtDialog > 0 || replugWaitingMs >= 0;
-    run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+    run.controller.SetupTestThread(&TestThread::StartTestRolvo, PathOf("rolvo"));
     QVERIFY2(run.WaitFinished(), "the run did not close");
     QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
     QCOMPARE(int(run.status), status);
@@ -281,7 +282,7 @@ void RolvoRuns::stopDuringWait()
     const auto reader = RolvoBench::Instance().Reader("rolvo");
     Hands hands(reader, -1, -1);
     Run run;
-    run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+    run.controller.SetupTestThread(&TestThread::StartTestRolvo, PathOf("rolvo"));
     QElapsedTimer shown;
     shown.start();
     while (hands.asked.isEmpty() && shown.elapsed() < kRunTimeoutMs)
@@ -323,7 +324,7 @@ void RolvoRuns::missingLibrary()
     RolvoLibrary::ReloadForTesting("NoSuchRolvoLibrary");
     {
         Run run;
-        run.controller.SetupTestThread("StartTestRolvo", PathOf("rolvo"));
+        run.controller.SetupTestThread(&TestThread::StartTestRolvo, PathOf("rolvo"));
         QVERIFY(run.WaitFinished());
         QCOMPARE(int(run.status), int(Kalvex::Failed));
         QVERIFY2(run.developer.contains("SDK version Rolvo: \n"), qPrintable(run.developer));
@@ -338,7 +339,7 @@ void RolvoRuns::missingLibrary()
 void RolvoRuns::missingDevice()
 {
     Run run;
-    run.controller.SetupTestThread("StartTestRolvo", "/no/such/reader");
+    run.controller.SetupTestThread(&TestThread::StartTestRolvo, "/no/such/reader");
     QVERIFY(run.WaitFinished());
     QCOMPARE(int(run.status), int(Kalvex::Failed));
     QVERIFY2(run.developer.contains("\n  Rolvo:  " + PathOf("rolvo") + "\n"), qPrintable(run.developer));

@@ -4,6 +4,7 @@
 // a simulated instrument by its bench id.
 
 #include "StandInFixture.h"
+#include "TestThread.h"
 #include "WholeRun.h"
 
 namespace TavioTesting {
@@ -13,9 +14,9 @@ using Kalvex::Testing::RunTimeoutMs;
 class SuiteRun : public Kalvex::Testing::WholeRun
 {
 public:
-    void Start(const char* benchId, const char* slot = "StartTestTavio")
+    void Start(const char* benchId, Kalvex::RunStart start = &TestThread::StartTestTavio)
     {
-        WholeRun::Start(slot, Path(benchId));
+        WholeRun::Start(std::move(start), Path(benchId));
     }
 };
 

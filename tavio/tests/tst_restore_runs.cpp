@@ -6,6 +6,7 @@
 #include "SuiteRun.h"
 
 #include "DeviceDataBlock.h"
+#include "TestThread.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,7 +160,7 @@ void RestoreRuns::restore()
     Person person(answers);
     SuiteRun run;
     run.answer = [](const QString&, const QString&) { return QMessageBox::No; };
-    run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+    run.controller.SetupTestThread(&TestThread::StartEmergencyRestoreTavio, Path("tavio-e"));
     QVERIFY2(run.WaitFinished(), "the run did not close");
     QVERIFY2(run.developer.contains(expected), qPrintable(run.developer));
     QCOMPARE(int(run.status), status);
@@ -180,7 +181,7 @@ void RestoreRuns::unpluggedDuringWriteThenHealed()
     {
         Person person({serial, own});
         SuiteRun run;
-        run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+        run.controller.SetupTestThread(&TestThread::StartEmergencyRestoreTavio, Path("tavio-e"));
         QVERIFY2(run.WaitFinished(), "the run did not close");
         QCOMPARE(int(run.status), int(Kalvex::Failed));
         QVERIFY2(run.developer.contains("Write: Fail (") && run.developer.contains("; 8192 of 16384 bytes written)"),
@@ -192,7 +193,7 @@ void RestoreRuns::unpluggedDuringWriteThenHealed()
     {
         Person person({serial, own});
         SuiteRun run;
-        run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+        run.controller.SetupTestThread(&TestThread::StartEmergencyRestoreTavio, Path("tavio-e"));
         QVERIFY2(run.WaitFinished(), "the run did not close");
         QCOMPARE(int(run.status), int(Kalvex::Passed));
     }
@@ -262,7 +263,7 @@ void RestoreRuns::restoreFromTheReportOfAFailedOpen()
             }
         });
     };
-    run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+    run.controller.SetupTestThread(&TestThread::StartEmergencyRestoreTavio, Path("tavio-e"));
     QVERIFY2(run.WaitFinished(), qPrintable(asked.join("|") + "\n" + run.developer.right(1500)));
     QCOMPARE(int(run.status), int(Kalvex::Failed));
     QVERIFY2(run.developer.contains("(record version 2, taken at a failed open)"), qPrintable(run.developer));
@@ -290,7 +291,7 @@ void RestoreRuns::stopDuringQuestion()
     QFETCH(QString, expected);
     Person person(answers);
     SuiteRun run;
-    run.controller.SetupTestThread("StartEmergencyRestoreTavio", Path("tavio-e"));
+    run.controller.SetupTestThread(&TestThread::StartEmergencyRestoreTavio, Path("tavio-e"));
     const QString wanted = answers.isEmpty() ? "serial number" : "restore file";
     QVERIFY(SuiteRun::WaitFor([&] { return SuiteRun::DialogShowing(wanted) != nullptr; }, 20000));
     run.Stop();

@@ -6,6 +6,7 @@
 #include "SuiteRun.h"
 
 #include "ScreenProbe.h"
+#include "TestThread.h"
 #include "UloSuite.h"
 #include "UloTestOpen.h"
 #include "UloTestReflectance.h"
@@ -583,7 +584,7 @@ private slots:
             // Once the dialog and its picture are on the screen.
             QTimer::singleShot(0, &run, [&] { timerShown |= bool(Kalvex::Bench::ScreenProbe::FindTarget({timer})); });
         };
-        run.Start(qPrintable(instrument), "StartTavioLongTermLampTest");
+        run.Start(qPrintable(instrument), &TestThread::StartTavioLongTermLampTest);
         QVERIFY(run.WaitFinished());
         const QString report = "\n----\n" + run.developer.section("\n\n*** ", 0, 0).right(1500);
         QVERIFY2(run.status == status, qPrintable(QString("status %1").arg(int(run.status)) + report));
@@ -608,7 +609,7 @@ private slots:
                 Kalvex::Clock::SetSpeed(1);
             }
         };
-        run.Start("tavio-e", "StartTavioLongTermLampTest");
+        run.Start("tavio-e", &TestThread::StartTavioLongTermLampTest);
         QVERIFY2(SuiteRun::WaitFor([&] { return pausing || run.done; }, RunTimeoutMs), qPrintable(run.developer));
         QTest::qWait(50);
         run.Stop();

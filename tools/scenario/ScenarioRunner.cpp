@@ -3,7 +3,7 @@
 #include "CallLedger.h"
 #include "Clock.h"
 #include "DeviceManager.h"
-#include "DeviceTypes.h"
+#include "InstrumentFamilies.h"
 #include "MainWindow.h"
 #include "Screen.h"
 #include "VirtualBus.h"
@@ -18,14 +18,6 @@ Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
 namespace Kalvex::Scenario {
 
 namespace {
-
-// Device types of the list by the names scenarios use.
-int DeviceTypeNamed(const QString& name)
-{
-    static const QHash<QString, int> types{{"Tavio", 1}, {"Vistro", 2}, {"Gantro", 3}, {"GantroWithTavio", 4},
-                                           {"Dialto", 5}, {"Rolvo", 6},  {"Lumeno", 7}};
-    return types.value(name, -1);
-}
 
 // How soon after Stop (real time) a closing line still counts as written
 // as Stop came.
@@ -124,7 +116,7 @@ void ScenarioRunner::StartWhenDeviceListed()
         if (scenario.start.position < devices.size())
             chosen = &devices[scenario.start.position];
     } else {
-        const int type = DeviceTypeNamed(scenario.start.deviceType);
+        const int type = Kalvex::InstrumentFamilies::DeviceTypeNamed(scenario.start.deviceType);
         for (const DeviceEntry& entry : devices) {
             if (entry.type == type) {
                 chosen = &entry;
@@ -147,7 +139,7 @@ void ScenarioRunner::StartWhenDeviceListed()
         return;
     qCInfo(lcScenario) << "starting" << scenario.start.deviceType << path;
     if (scenario.start.kind == StartCommand::Kind::Service)
-        window.SetupTestThread(scenario.start.service.toLatin1().constData(), path);
+        window.SetupTestThread(Kalvex::InstrumentFamilies::Service(scenario.start.service).start, path);
     else
         window.StartTest(type, path);
 }

@@ -11,6 +11,7 @@
 #include "TavioBench.h"
 #include "UloLibrary.h"
 #include "VirtualBus.h"
+#include "TestThread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ bool WholeRun(const QString& path, double& clockSeconds, double& realSeconds, bo
     const qint64 clockStart = Kalvex::Clock::Milliseconds();
     QElapsedTimer timer;
     timer.start();
-    controller.SetupTestThread("StartTestTavio", path);
+    controller.SetupTestThread(&TestThread::StartTestTavio, path);
     const int timedOut = loop.exec();
     realSeconds = timer.elapsed() / 1000.0;
     clockSeconds = (Kalvex::Clock::Milliseconds() - clockStart) / 1000.0;

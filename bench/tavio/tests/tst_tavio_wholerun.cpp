@@ -6,6 +6,7 @@
 
 #include "RunController.h"
 #include "TestExitStatus.h"
+#include "TestThread.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -108,7 +109,7 @@ private:
         QObject::connect(&controller, &RunController::log, &mainWindow,
                          [&developer](const QString&, const QString& text) { developer += text; });
         QSignalSpy finished(&controller, &RunController::finished);
-        controller.SetupTestThread("StartTestTavio", Path(qPrintable(instrument)));
+        controller.SetupTestThread(&TestThread::StartTestTavio, Path(qPrintable(instrument)));
         if (!finished.wait(60000))
             return false;
         exit = finished.front().front().value<Kalvex::TestExitStatus>();
