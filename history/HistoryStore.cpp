@@ -327,6 +327,11 @@ bool HistoryStore::Migrate(QString* error)
 
 bool HistoryStore::Write(const RunRecord& record, QString* error)
 {
+    return WriteAll({record}, error);
+}
+
+bool HistoryStore::WriteAll(const std::vector<RunRecord>& records, QString* error)
+{
     if (!IsOpen())
         return Fail(error, "the history store is not open");
     if (!connection->Begin(error))
@@ -336,44 +341,37 @@ bool HistoryStore::Write(const RunRecord& record, QString* error)
                 " device_type, serial, revision, firmware, outcome, record)"
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                 " ON CONFLICT (uid) DO NOTHING RETURNING id");
-    const InstrumentRecord& instrument = record.instrument;
-    for (const QString& value :
-         {record.uid, TimeText(record.started), TimeText(record.ended), record.programVersion, record.station,
-          record.login, record.suite, instrument.family, instrument.type, instrument.serial, instrument.revision,
-          instrument.firmware, record.outcome, QString::fromUtf8(record.ToJsonText())})
-        run.addBindValue(NotNull(value));
-    if (!run.exec()) {
-        Fail(error, run.lastError().text());
-        connection->Rollback();
-        return false;
-    }
-    const bool inserted = run.next();
-    const qint64 runId = inserted ? run.value(0).toLongLong() : 0;
-    run.finish(); // SQLite commits no transaction with a statement still open
-    if (!inserted) // stored before: the first delivery of a queued record got through
-        return Commit(error);
-
     QSqlQuery measurement(connection->Database());
     measurement.prepare("INSERT INTO measurements (run_id, test, attempt, step, name, value, unit, low, high,"
                         " low_inclusive, high_inclusive, passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const RunRecord::Located& at : record.AllMeasurements()) {
-        const Measurement& m = *at.measurement;
-        measurement.addBindValue(runId);
-        measurement.addBindValue(at.test->name);
-        measurement.addBindValue(at.attempt);
-        measurement.addBindValue(at.step->name);
-        measurement.addBindValue(m.name);
-        measurement.addBindValue(m.value);
-        measurement.addBindValue(NotNull(m.unit));
-        measurement.addBindValue(Optional(m.low));
-        measurement.addBindValue(Optional(m.high));
-        measurement.addBindValue(int(m.lowInclusive));
-        measurement.addBindValue(int(m.highInclusive));
-        measurement.addBindValue(int(m.passed));
-        if (!measurement.exec()) {
-            Fail(error, measurement.lastError().text());
-            connection->Rollback();
-            return false;
+    const auto failed = [this, error](const QSqlQuery& query) {
+        Fail(error, query.lastError().text());
+        connection->Rollback();
+        return false;
+    };
+    for (const RunRecord& record : records) {
+        const InstrumentRecord& instrument = record.instrument;
+        for (const QString& value :
+             {record.uid, TimeText(record.started), TimeText(record.ended), record.programVersion, record.station,
+              record.login, record.suite, instrument.family, instrument.type, instrument.serial, instrument.revision,
+              instrument.firmware, record.outcome, QString::fromUtf8(record.ToJsonText())})
+            run.addBindValue(NotNull(value));
+        if (!run.exec())
+            return failed(run);
+        const bool inserted = run.next();
+        const qint64 runId = inserted ? run.value(0).toLongLong() : 0;
+        run.finish(); // SQLite commits no transaction with a statement still open
+        if (!inserted) // stored before: the first delivery of a queued record got through
+            continue;
+        for (const RunRecord::Located& at : record.AllMeasurements()) {
+            const Measurement& m = *at.measurement;
+            for (const QVariant& value :
+                 {QVariant(runId), QVariant(at.test->name), QVariant(at.attempt), QVariant(at.step->name),
+                  QVariant(m.name), QVariant(m.value), QVariant(NotNull(m.unit)), Optional(m.low), Optional(m.high),
+                  QVariant(int(m.lowInclusive)), QVariant(int(m.highInclusive)), QVariant(int(m.passed))})
+                measurement.addBindValue(value);
+            if (!measurement.exec())
+                return failed(measurement);
         }
     }
     return Commit(error);

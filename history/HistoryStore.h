@@ -83,6 +83,8 @@ public:
     // Stores the record with its measurements in one transaction. A record
     // already stored (same uid) is not stored again, and that is no error.
     bool Write(const RunRecord& record, QString* error);
+    // Several records in one transaction (an import, a queue delivered).
+    bool WriteAll(const std::vector<RunRecord>& records, QString* error);
 
     // Newest first.
     std::vector<RunSummary> Runs(const RunFilter& filter, QString* error);
