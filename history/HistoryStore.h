@@ -3,6 +3,7 @@
 #include "RunRecord.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -111,3 +112,7 @@ private:
 };
 
 } // namespace Kalvex::History
+
+Q_DECLARE_METATYPE(std::vector<Kalvex::History::RunSummary>)
+Q_DECLARE_METATYPE(std::vector<Kalvex::History::TrendPoint>)
+Q_DECLARE_METATYPE(std::optional<Kalvex::History::RunRecord>)

@@ -202,7 +202,8 @@ QJsonObject RunRecord::ToJson() const
                        {"suite", suite},
                        {"outcome", outcome},
                        {"instrument", instrumentObject},
-                       {"tests", testList}};
+                       {"tests", testList},
+                       {"report", report}};
 }
 
 QByteArray RunRecord::ToJsonText() const
@@ -245,6 +246,7 @@ std::optional<RunRecord> RunRecord::FromJson(const QJsonObject& object, QString*
         record.instrument.libraries.emplace_back(r.Text(library, "name", where + "."),
                                                  r.Text(library, "version", where + "."));
     }
+    record.report = r.Text(object, "report", QString(), false);
     const QJsonArray tests = r.Array(object, "tests", QString());
     for (int i = 0; i < tests.size() && !r.Failed(); ++i) {
         const QString where = QString("tests[%1]").arg(i);

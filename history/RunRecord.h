@@ -73,6 +73,7 @@ struct RunRecord
     QString outcome;       // "PASS", "FAIL" or "ABORT"
     InstrumentRecord instrument;
     std::vector<TestRecord> tests;
+    QString report;        // the two-part text report, as it is saved
 
     QJsonObject ToJson() const;
     QByteArray ToJsonText() const;

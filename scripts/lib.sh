@@ -16,7 +16,7 @@ KALVEX_PACKAGES=(
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core ccache
   desktop-file-utils appstream
-  libqt6sql6-sqlite libqt6sql6-psql libqt6charts6-dev postgresql
+  libqt6sql6-sqlite libqt6sql6-psql libqt6charts6-dev libqt6opengl6-dev postgresql
 )
 
 kalvex_install_packages() {
