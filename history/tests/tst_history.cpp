@@ -5,6 +5,7 @@
 
 #include "HistoryStore.h"
 #include "RecordQueue.h"
+#include "RecordSender.h"
 #include "RunRecord.h"
 #include "StoreKinds.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -335,6 +337,36 @@ private slots:
         QCOMPARE(delivery.left, 0);
         QCOMPARE(queue.Count(), 0);
         QCOMPARE(int(store->Runs({"Q"}, &error).size()), 3);
+    }
+
+    // Records sent while the store is away wait, and go with the first one
+    // sent when it is back; a sender that ends takes none with it.
+    void senderKeepsRecordsUntilTheStoreIsBack()
+    {
+        QTemporaryDir folder;
+        const QString queue = folder.filePath("queue");
+        {
+            RecordSender away("/proc/kalvex-no-such-place/history.sqlite", queue);
+            QSignalSpy delivered(&away, &RecordSender::Delivered);
+            away.Send(MakeRecord("s-1", "S", At(1)));
+            away.Send(MakeRecord("s-2", "S", At(2)));
+            QVERIFY(delivered.wait(10000));
+            QCOMPARE(delivered.first().at(0).toInt(), 0);
+        }
+        QCOMPARE(RecordQueue(queue).Count(), 2);
+        const QString location = folder.filePath("history.sqlite");
+        {
+            RecordSender back(location, queue);
+            QSignalSpy delivered(&back, &RecordSender::Delivered);
+            back.Send(MakeRecord("s-3", "S", At(3)));
+            QVERIFY(delivered.wait(10000));
+            QCOMPARE(delivered.first().at(0).toInt(), 3);
+            QCOMPARE(delivered.first().at(1).toInt(), 0);
+        }
+        QCOMPARE(RecordQueue(queue).Count(), 0);
+        auto store = Opened(location);
+        QString error;
+        QCOMPARE(int(store->Runs({"S"}, &error).size()), 3);
     }
 };
 
