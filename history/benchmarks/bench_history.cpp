@@ -1,7 +1,8 @@
 // Figures of the history store on SQLite and (when KALVEX_TEST_POSTGRES
 // names a server) PostgreSQL: the time a run's record adds to its end, and
-// with a full store (KALVEX_BENCH_HISTORY_RUNS runs, default 100,000, of
-// 1,000 instruments, one of them with 1,000 runs) the time to list one
+// with a full store (KALVEX_BENCH_HISTORY_RUNS runs of 1,000 instruments,
+// one of them with 1,000 runs; 10,000 by default so that the test run stays
+// short, 100,000 for the figures of a support centre's store) the time to list one
 // instrument's runs and to read a trend over 1,000 runs, and the memory an
 // export of every run takes. Prints them; judges nothing.
 
@@ -88,7 +89,7 @@ private slots:
 
         const int runs = qEnvironmentVariableIsSet("KALVEX_BENCH_HISTORY_RUNS")
                              ? qEnvironmentVariableIntValue("KALVEX_BENCH_HISTORY_RUNS")
-                             : 100000;
+                             : 10000;
         QElapsedTimer fill;
         fill.start();
         std::vector<RunRecord> batch;
