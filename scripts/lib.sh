@@ -16,6 +16,7 @@ KALVEX_PACKAGES=(
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core ccache
   desktop-file-utils appstream
+  libqt6sql6-sqlite libqt6sql6-psql libqt6charts6-dev libqt6opengl6-dev postgresql
 )
 
 kalvex_install_packages() {
@@ -49,4 +50,44 @@ kalvex_build() {
   cmake -S "$KALVEX_ROOT" -B "$KALVEX_BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE="$KALVEX_BUILD_TYPE" "${launcher[@]}" "$@"
   cmake --build "$KALVEX_BUILD_DIR" --parallel "$(nproc)"
+}
+
+# A throw-away PostgreSQL server for the history tests: a cluster in a
+# temporary folder, reached through a socket there only. PostgreSQL refuses
+# to run as root, so root runs it as the user the package creates. Sets
+# KALVEX_TEST_POSTGRES to its connection string; kalvex_stop_test_postgres
+# removes it again. Without the server's programs it does nothing.
+kalvex_start_test_postgres() {
+  local bin
+  bin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
+  if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
+    echo "No PostgreSQL server programs: the history tests use SQLite only."
+    return 0
+  fi
+  local as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    as=(runuser -u postgres --)
+  fi
+  KALVEX_TEST_POSTGRES_DIR="$(mktemp -d /tmp/kalvex-postgres.XXXXXX)"
+  chmod 755 "$KALVEX_TEST_POSTGRES_DIR"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$KALVEX_TEST_POSTGRES_DIR"
+  fi
+  local port=$((20000 + RANDOM % 20000))
+  "${as[@]}" "$bin/initdb" -D "$KALVEX_TEST_POSTGRES_DIR/data" -A trust -U kalvex --no-sync -E UTF8 \
+    > "$KALVEX_TEST_POSTGRES_DIR/initdb.log" 2>&1 || { cat "$KALVEX_TEST_POSTGRES_DIR/initdb.log"; return 1; }
+  "${as[@]}" "$bin/pg_ctl" -D "$KALVEX_TEST_POSTGRES_DIR/data" -l "$KALVEX_TEST_POSTGRES_DIR/server.log" -w \
+    -o "-k $KALVEX_TEST_POSTGRES_DIR -p $port -c listen_addresses= -c fsync=off -c max_connections=50" start \
+    > /dev/null || { cat "$KALVEX_TEST_POSTGRES_DIR/server.log"; return 1; }
+  KALVEX_TEST_POSTGRES_STOP=("${as[@]}" "$bin/pg_ctl" -D "$KALVEX_TEST_POSTGRES_DIR/data" -m immediate -w stop)
+  export KALVEX_TEST_POSTGRES="host=$KALVEX_TEST_POSTGRES_DIR port=$port user=kalvex dbname=postgres"
+  echo "PostgreSQL for the history tests: $KALVEX_TEST_POSTGRES"
+}
+
+kalvex_stop_test_postgres() {
+  if [ -n "${KALVEX_TEST_POSTGRES_DIR:-}" ]; then
+    "${KALVEX_TEST_POSTGRES_STOP[@]}" > /dev/null 2>&1 || true
+    rm -rf "$KALVEX_TEST_POSTGRES_DIR"
+    unset KALVEX_TEST_POSTGRES KALVEX_TEST_POSTGRES_DIR
+  fi
 }
