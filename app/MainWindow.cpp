@@ -123,8 +123,8 @@ MainWindow::MainWindow()
     DeviceEvent();
     DeviceIndexChanged(deviceList->CurrentIndex());
     QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
-    QMetaObject::invokeMethod(this, "Autovane", Qt::QueuedConnection, Q_ARG(bool, false));
-    QMetaObject::invokeMethod(deviceManager, "StartListening", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Autovane(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(deviceManager, &DeviceManager::StartListening, Qt::QueuedConnection);
 }
 
 MainWindow::~MainWindow()
