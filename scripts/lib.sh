@@ -11,12 +11,12 @@ KALVEX_BUILD_TYPE="${KALVEX_BUILD_TYPE:-Release}"
 KALVEX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-  libqt6svg6-dev qt6-image-formats-plugins libgl-dev
+  qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libboost-dev libboost-date-time-dev
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core ccache
   desktop-file-utils appstream
-  libqt6sql6-sqlite libqt6sql6-psql libqt6charts6-dev libqt6opengl6-dev postgresql
+  libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev postgresql
 )
 
 kalvex_install_packages() {
