@@ -78,7 +78,7 @@ set(CPACK_COMPONENT_BENCH_DESCRIPTION
   "Virtual instrument bench for Kalvex\n Simulated Ombrix instruments on a virtual USB bus, the stand-in instrument\n libraries that drive them and the bench panel, for trying Kalvex without\n an instrument.")
 # The Qt 6 of Debian 12 and the system libraries the program links.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libudev1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite, libboost-date-time1.74.0, qt6-qpa-plugins")
+  "libc6, libstdc++6, libudev1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite, libqt6charts6 (>= 6.4), libboost-date-time1.74.0, qt6-qpa-plugins")
 # The PostgreSQL driver only for a support centre's shared history.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "libqt6sql6-psql")
