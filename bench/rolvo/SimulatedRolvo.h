@@ -53,9 +53,6 @@ public:
     QString SerialNumber() const { return SerialText(); }
     QString Path() const;
 
-    static std::vector<RolvoFault> AllFaults() { return RolvoFaults().All(); }
-    // The fault's name in bench and scenario files ("carriage stuck").
-    static QString FaultName(RolvoFault fault) { return RolvoFaults().Name(fault); }
     const FaultSwitches& Faults() const override { return RolvoFaults(); }
 
     // --- The hands on the bench ---
