@@ -91,9 +91,6 @@ public:
 
     const FaultSwitches& Faults() const override { return LumenoFaults(); }
 
-    // The pictures the program shows as a measurement target on the screen.
-    static const QStringList& ScreenTargets();
-
 protected:
     void SetFaultValue(int value, bool on) override { SetFault(LumenoFault(value), on); }
     bool FaultValue(int value) const override { return Fault(LumenoFault(value)); }

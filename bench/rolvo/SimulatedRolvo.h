@@ -68,7 +68,6 @@ public:
     // On the bus at this path, in its n-th appearance there; a new
     // appearance loses the session also when no one saw the reader gone.
     void Plug(const QString& newPath, int enumeration);
-    int Enumeration() const;
     // The reader leaves the bus; an open session is lost with it.
     void Unplug();
     bool IsPresent() const;

@@ -102,8 +102,6 @@ public:
     void HangOnScreen(const QPoint& global);
     // Where its aperture is while it hangs on the screen (global coordinates).
     QPoint ScreenPosition() const;
-    // The pictures that mark where a Tavio goes on the screen.
-    static const QStringList& ScreenTargets();
     // A short press of the measurement button.
     void PressButton();
     // Presses and holds the button, slides from the left end of the ruler
@@ -210,6 +208,8 @@ private:
 
     // Guarded helpers (the lock is held).
     UloOutcome CheckOpen() const;
+    // Open, with a measurement to read.
+    UloOutcome CheckReading() const;
     UloOutcome NotPresent() const;
     UloOutcome MemoryAccess() const;
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }

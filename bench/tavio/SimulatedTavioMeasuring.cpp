@@ -201,14 +201,20 @@ UloOutcome SimulatedTavio::TriggerMeasurement()
     return UloOutcome::Success();
 }
 
+UloOutcome SimulatedTavio::CheckReading() const
+{
+    const UloOutcome state = CheckOpen();
+    if (state.Ok() && !lastReading)
+        return UloOutcome::Failure(ULO_ERR_NO_DATA_AVAILABLE, QStringLiteral("No measurement data available"));
+    return state;
+}
+
 UloOutcome SimulatedTavio::TriStimulus(std::vector<float>& values) const
 {
     QMutexLocker lock(&mutex);
-    const UloOutcome state = CheckOpen();
+    const UloOutcome state = CheckReading();
     if (!state.Ok())
         return state;
-    if (!lastReading)
-        return UloOutcome::Failure(ULO_ERR_NO_DATA_AVAILABLE, QStringLiteral("No measurement data available"));
     const Xyz& xyz = lastReading->xyz;
     if (settings.colorSpace == "CIEXYZ") {
         values = {float(xyz.x), float(xyz.y), float(xyz.z)};
@@ -224,11 +230,9 @@ UloOutcome SimulatedTavio::TriStimulus(std::vector<float>& values) const
 UloOutcome SimulatedTavio::Spectrum(std::vector<float>& values) const
 {
     QMutexLocker lock(&mutex);
-    const UloOutcome state = CheckOpen();
+    const UloOutcome state = CheckReading();
     if (!state.Ok())
         return state;
-    if (!lastReading)
-        return UloOutcome::Failure(ULO_ERR_NO_DATA_AVAILABLE, QStringLiteral("No measurement data available"));
     values = lastReading->emission ? TavioOptics::EmissionSpectrum(lastReading->xyz)
                                    : TavioOptics::ReflectanceSpectrum(lastReading->xyz);
     return UloOutcome::Success();

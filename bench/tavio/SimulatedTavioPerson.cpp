@@ -20,7 +20,7 @@ namespace Bench {
 void SimulatedTavio::Place(TavioPlacement where)
 {
     if (where == TavioPlacement::Screen) {
-        HangOnScreen(ScreenProbe::WhereToHang(ScreenTargets()));
+        HangOnScreen(ScreenProbe::WhereToHang(ScreenProbe::EmissionTargets()));
         return;
     }
     if (where == TavioPlacement::GantroWhiteReference) {

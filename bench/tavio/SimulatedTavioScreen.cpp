@@ -14,10 +14,8 @@ void SimulatedTavio::HangOnScreen(const QPoint& global)
 {
     {
         QMutexLocker lock(&mutex);
-        if (placement == TavioPlacement::Screen && screenPosition == global)
+        if (!HangAt(placement, screenPosition, global))
             return;
-        placement = TavioPlacement::Screen;
-        screenPosition = global;
         frozenView.reset();
     }
     qCDebug(lcTavio) << Id() << "hangs on the screen at" << global;
@@ -28,12 +26,6 @@ QPoint SimulatedTavio::ScreenPosition() const
 {
     QMutexLocker lock(&mutex);
     return screenPosition;
-}
-
-const QStringList& SimulatedTavio::ScreenTargets()
-{
-    static const QStringList targets{QStringLiteral("TavioEmissionMeasureTarget.png")};
-    return targets;
 }
 
 std::optional<ScreenProbe::View> SimulatedTavio::LookAtScreen(QMutexLocker<QMutex>& lock)
