@@ -221,6 +221,8 @@ private:
     // DisconnectNextStep: pulls the cable (with the lock released) and
     // answers 12 when it is due, else success.
     UloOutcome CableCheck(QMutexLocker<QMutex>& lock);
+    // An integration time it can sample for, and CableCheck.
+    UloOutcome ReadyToSample(QMutexLocker<QMutex>& lock, float integrationTime);
     UloOutcome Disconnected();
     // Open, in a mode that works (not LampDrift) with the power it needs, cable in.
     UloOutcome ReadyToWork(QMutexLocker<QMutex>& lock, const QString& lampDriftRefusal);

@@ -238,18 +238,23 @@ UloOutcome SimulatedTavio::Spectrum(std::vector<float>& values) const
     return UloOutcome::Success();
 }
 
+UloOutcome SimulatedTavio::ReadyToSample(QMutexLocker<QMutex>& lock, float integrationTime)
+{
+    if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
+        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                                   QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
+    return CableCheck(lock);
+}
+
 UloOutcome SimulatedTavio::SensorSamples(float integrationTime, std::vector<int32_t>& samples)
 {
     QMutexLocker lock(&mutex);
     const UloOutcome state = CheckOpen();
     if (!state.Ok())
         return state;
-    if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
-        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
-                                   QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
-    const UloOutcome cable = CableCheck(lock);
-    if (!cable.Ok())
-        return cable;
+    const UloOutcome ready = ReadyToSample(lock, integrationTime);
+    if (!ready.Ok())
+        return ready;
     if (!Spend(lock, qMax<qint64>(1, std::llround(integrationTime * 1000.0))))
         return NotPresent();
 
@@ -285,12 +290,9 @@ UloOutcome SimulatedTavio::RulerPositions(float integrationTime, std::vector<flo
         return state;
     if (!identity.HasRulerSensor())
         return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT, QStringLiteral("This instrument has no positioning sensor"));
-    if (!(integrationTime > 0.0f) || integrationTime > 1.0f)
-        return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
-                                   QStringLiteral("Integration time %1 s out of range").arg(double(integrationTime)));
-    const UloOutcome cable = CableCheck(lock);
-    if (!cable.Ok())
-        return cable;
+    const UloOutcome ready = ReadyToSample(lock, integrationTime);
+    if (!ready.Ok())
+        return ready;
     TavioStrokes::Stroke* stroke = strokes.LatestUnread();
     if (!stroke)
         return UloOutcome::Failure(ULO_ERR_BUTTON_NOT_PRESSED, QStringLiteral("Button not pressed"));
