@@ -34,7 +34,6 @@ namespace {
 struct Extensions
 {
     std::mutex mutex; //!< Guards every member.
-    std::vector<BenchPanel::SectionFactory> sections;
     std::map<int, std::vector<BenchPanel::ControlsFactory>> controls;
     std::vector<QPointer<BenchPanel>> panels;
 
@@ -63,14 +62,6 @@ QString SerialOf(const VirtualInstrument& instrument)
 }
 
 } // namespace
-
-void BenchPanel::RegisterSection(SectionFactory factory)
-{
-    Extensions& extensions = TheExtensions();
-    std::lock_guard<std::mutex> lock(extensions.mutex);
-    extensions.sections.push_back(std::move(factory));
-    extensions.RefreshPanels();
-}
 
 void BenchPanel::RegisterControls(int deviceType, ControlsFactory factory)
 {
@@ -106,8 +97,6 @@ BenchPanel::BenchPanel(QWidget* parent)
     errorLabel->setWordWrap(true);
     errorLabel->setStyleSheet("color: #b00020");
     layout->addWidget(errorLabel);
-    sectionsLayout = new QVBoxLayout;
-    layout->addLayout(sectionsLayout);
     auto* content = new QWidget;
     rowsLayout = new QVBoxLayout(content);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -146,18 +135,11 @@ void BenchPanel::Refresh()
     errorLabel->setText(error);
     errorLabel->setVisible(!error.isEmpty());
 
-    std::vector<SectionFactory> newSections;
     std::map<int, std::vector<ControlsFactory>> controls;
     {
         Extensions& extensions = TheExtensions();
         std::lock_guard<std::mutex> lock(extensions.mutex);
-        newSections.assign(extensions.sections.begin() + sectionsShown, extensions.sections.end());
         controls = extensions.controls;
-    }
-    for (const SectionFactory& section : newSections) {
-        if (QWidget* widget = section(this))
-            sectionsLayout->addWidget(widget);
-        ++sectionsShown;
     }
 
     // Refresh always runs queued, never inside a handler of these rows.

@@ -28,13 +28,10 @@ public:
     explicit BenchPanel(QWidget* parent = nullptr);
     ~BenchPanel() override;
 
-    // Parts of the bench that simulate an instrument add their own widgets
-    // (from any thread, typically a static initialiser): a section above the
-    // instruments, and controls under every instrument of a type. Panels
-    // already shown pick them up at once.
-    using SectionFactory = std::function<QWidget*(QWidget* parent)>;
+    // Parts of the bench that simulate an instrument add their own controls
+    // under every instrument of a type (from any thread, typically a static
+    // initialiser). Panels already shown pick them up at once.
     using ControlsFactory = std::function<QWidget*(const VirtualInstrument& instrument, QWidget* parent)>;
-    static void RegisterSection(SectionFactory factory);
     static void RegisterControls(int deviceType, ControlsFactory factory);
 
 public slots:
@@ -46,8 +43,6 @@ private:
     QLabel* errorLabel;
     QCheckBox* automaticOperator;
     QScrollArea* scroll;
-    QVBoxLayout* sectionsLayout;
-    int sectionsShown = 0;
     QVBoxLayout* rowsLayout;
     QWidget* rows = nullptr;
 };

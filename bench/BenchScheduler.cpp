@@ -58,12 +58,6 @@ bool BenchScheduler::IsOwnThread() const
     return std::this_thread::get_id() == threadId;
 }
 
-int BenchScheduler::Pending() const
-{
-    QMutexLocker lock(&mutex);
-    return int(queue.size()) + running;
-}
-
 void BenchScheduler::Run()
 {
     QMutexLocker lock(&mutex);
@@ -79,7 +73,6 @@ void BenchScheduler::Run()
         }
         std::function<void()> action = std::move(queue.begin()->second);
         queue.erase(queue.begin());
-        ++running;
         lock.unlock();
         try {
             action();
@@ -88,7 +81,6 @@ void BenchScheduler::Run()
         }
         action = nullptr; // its captures go before the lock is taken again
         lock.relock();
-        --running;
         changed.wakeAll();
     }
 }

@@ -34,8 +34,6 @@ public:
     bool Cancel(Id id);
     // True on the scheduler's own thread (inside an action).
     bool IsOwnThread() const;
-    // Actions scheduled and not yet finished.
-    int Pending() const;
 
 private:
     void Run();
@@ -45,7 +43,6 @@ private:
     QWaitCondition changed;
     std::map<std::pair<qint64, Id>, std::function<void()>> queue; // by due time, then order
     Id nextId = 1;
-    int running = 0;
     bool stopping = false;
     std::thread thread;
     std::thread::id threadId;

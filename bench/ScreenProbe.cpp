@@ -232,6 +232,12 @@ QLabel* ScreenProbe::PictureAt(const QPoint& global, QString* name)
     return nullptr;
 }
 
+const QStringList& ScreenProbe::EmissionTargets()
+{
+    static const QStringList targets{QStringLiteral("TavioEmissionMeasureTarget.png")};
+    return targets;
+}
+
 QPoint ScreenProbe::WhereToHang(const QStringList& pictures)
 {
     return AskGuiThread<QPoint>([pictures] {

@@ -23,6 +23,19 @@ namespace Bench {
 //
 // Widgets live on the GUI thread: the calls below run there, and from any
 // other thread they hop over and wait (a bounded time) for the answer.
+// Hangs an instrument on the screen with its aperture at global, under its
+// instrument's lock: false when it hangs there already, so that nothing
+// changed.
+template <typename Placement>
+bool HangAt(Placement& placement, QPoint& aperture, const QPoint& global)
+{
+    if (placement == Placement::Screen && aperture == global)
+        return false;
+    placement = Placement::Screen;
+    aperture = global;
+    return true;
+}
+
 class ScreenProbe
 {
 public:
@@ -64,6 +77,9 @@ public:
     // target the program shows, else in the middle of the program's front
     // window, else in the middle of the screen.
     static QPoint WhereToHang(const QStringList& pictures);
+    // The program's emission measurement target: where a person hangs a
+    // Tavio or a Lumeno told to put it on the screen.
+    static const QStringList& EmissionTargets();
 
     // The light (XYZ, cd/m²) a screen emits while it shows colour.
     static std::array<double, 3> Emission(const QColor& colour);

@@ -83,13 +83,6 @@ public:
         const FaultSwitch* row = Find(int(fault));
         return row ? QString::fromLatin1(row->name) : QString();
     }
-    bool FromName(const QString& name, Fault* fault) const
-    {
-        const FaultSwitch* row = Find(name);
-        if (row)
-            *fault = Fault(row->value);
-        return row != nullptr;
-    }
 
 private:
     static std::vector<FaultSwitch> Untyped(std::initializer_list<Row> rows)

@@ -88,7 +88,7 @@ QString SimulatedDialto::StateText() const
     const char* places[] = {"in the hand", "on the white tile", "on the screen"};
     QStringList faultNames;
     for (DialtoFault fault : faults)
-        faultNames << FaultName(fault);
+        faultNames << DialtoFaults().Name(fault);
     return QString("%1 (%2, %3 edition): dial %4, button %5, %6%7")
         .arg(id, serial, white ? "white" : "black", PositionName(dial), down ? "held" : "up", places[int(placement)],
              faultNames.isEmpty() ? QString() : "; faults: " + faultNames.join(", "));

@@ -58,9 +58,6 @@ public:
     bool IsWhite() const { return white; }
     QString StateText() const override;
 
-    static std::vector<DialtoFault> AllFaults() { return DialtoFaults().All(); }
-    static QString FaultName(DialtoFault fault) { return DialtoFaults().Name(fault); }
-    static bool FaultFromName(const QString& name, DialtoFault* fault) { return DialtoFaults().FromName(name, fault); }
     const FaultSwitches& Faults() const override { return DialtoFaults(); }
     static QString PositionName(DialPosition position); // "down", "calibration", "projector", "ambient"
     static bool PositionFromName(const QString& name, DialPosition* position);

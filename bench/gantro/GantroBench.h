@@ -66,9 +66,6 @@ public:
     using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
     void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
 
-    // The names of the fault switches in bench and scenario files.
-    static QString FaultName(GantroFault fault) { return GantroFaults().Name(fault); }
-    static std::vector<GantroFault> AllFaults() { return GantroFaults().All(); }
 
 signals:
     // A table was plugged, unplugged, powered or got or lost its Tavio (any thread).

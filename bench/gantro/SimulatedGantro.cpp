@@ -192,12 +192,6 @@ bool SimulatedGantro::IsPresent() const
     return present;
 }
 
-bool SimulatedGantro::IsTavioMounted() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return mounted;
-}
-
 void SimulatedGantro::SetFault(GantroFault fault, bool on)
 {
     std::lock_guard<std::mutex> lock(mutex);

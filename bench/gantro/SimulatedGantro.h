@@ -84,7 +84,6 @@ public:
     void MountTavio();
     void UnmountTavio();
     bool IsPresent() const;
-    bool IsTavioMounted() const;
     void SetFault(GantroFault fault, bool on);
     bool Fault(GantroFault fault) const;
     // The target at which PositionError strikes, and by how much the

@@ -1,6 +1,7 @@
 #include "LumenoHands.h"
 
 #include "LumenoBench.h"
+#include "ScreenProbe.h"
 #include "SimulatedLumeno.h"
 #include "ombrix/LumenoToolkit.h"
 
@@ -19,7 +20,7 @@ LumenoHands::LumenoHands() : ReactingHands(QStringLiteral("Lumeno hands"))
 
 QStringList LumenoHands::ScreenTargets() const
 {
-    return SimulatedLumeno::ScreenTargets();
+    return ScreenProbe::EmissionTargets();
 }
 
 void LumenoHands::TargetSeen(const QPoint& global)

@@ -111,17 +111,15 @@ void SimulatedLumeno::Place(LumenoPlacement where)
 
 void SimulatedLumeno::HangOnScreen()
 {
-    HangOnScreenAt(ScreenProbe::WhereToHang(ScreenTargets()));
+    HangOnScreenAt(ScreenProbe::WhereToHang(ScreenProbe::EmissionTargets()));
 }
 
 void SimulatedLumeno::HangOnScreenAt(const QPoint& global)
 {
     {
         QMutexLocker lock(&mutex);
-        if (placement == LumenoPlacement::Screen && screenPosition == global)
+        if (!HangAt(placement, screenPosition, global))
             return;
-        placement = LumenoPlacement::Screen;
-        screenPosition = global;
     }
     qCInfo(lcLumeno) << id << "hangs on the screen at" << global;
     emit Changed();
@@ -173,12 +171,6 @@ QString SimulatedLumeno::StateText() const
     if (!lastSeen.isEmpty())
         text += ", " + tr("last saw %1").arg(lastSeen);
     return text;
-}
-
-const QStringList& SimulatedLumeno::ScreenTargets()
-{
-    static const QStringList targets{QStringLiteral("TavioEmissionMeasureTarget.png")};
-    return targets;
 }
 
 // --- Requests ---------------------------------------------------------------

@@ -89,13 +89,7 @@ public:
     // (kept after it closed): 1 LCD, 0 CRT, -1 none.
     int SelectedCalibration() const;
 
-    static std::vector<LumenoFault> AllFaults() { return LumenoFaults().All(); }
-    // The fault switch's name in bench and scenario files ("drifting sensor").
-    static QString FaultName(LumenoFault fault) { return LumenoFaults().Name(fault); }
     const FaultSwitches& Faults() const override { return LumenoFaults(); }
-
-    // The pictures the program shows as a measurement target on the screen.
-    static const QStringList& ScreenTargets();
 
 protected:
     void SetFaultValue(int value, bool on) override { SetFault(LumenoFault(value), on); }

@@ -46,50 +46,21 @@ namespace {
 
 // What tools do to the bench's Rolvos by name: the fault switches and the
 // person's hands at the feeder.
-class RolvoActions : public InstrumentActions
+bool Act(const std::shared_ptr<SimulatedRolvo>& reader, const OperatorAction& action)
 {
-public:
-    bool Knows(const QString& benchId) const override { return RolvoBench::Instance().Reader(benchId) != nullptr; }
-
-    QStringList FaultNames() const override
-    {
-        QStringList names;
-        for (RolvoFault fault : SimulatedRolvo::AllFaults())
-            names << SimulatedRolvo::FaultName(fault);
-        return names;
-    }
-
-    bool SetFault(const QString& benchId, const QString& name, bool on) override
-    {
-        const auto reader = RolvoBench::Instance().Reader(benchId);
-        for (RolvoFault fault : SimulatedRolvo::AllFaults()) {
-            if (reader && SimulatedRolvo::FaultName(fault) == name) {
-                reader->SetFault(fault, on);
-                return true;
-            }
-        }
+    if (action.verb == QLatin1String("insertChart"))
+        reader->InsertChart();
+    else if (action.verb == QLatin1String("removeChart"))
+        reader->RemoveChart();
+    else
         return false;
-    }
-
-    bool Perform(const QString& benchId, const OperatorAction& action) override
-    {
-        const auto reader = RolvoBench::Instance().Reader(benchId);
-        if (!reader)
-            return false;
-        if (action.verb == "insertChart")
-            reader->InsertChart();
-        else if (action.verb == "removeChart")
-            reader->RemoveChart();
-        else
-            return false;
-        return true;
-    }
-
-    void SetAutomaticOperator(bool enabled) override { RolvoHands::Instance().SetEnabled(enabled); }
-};
+    return true;
+}
 
 const bool registered = [] {
-    RegisterInstrumentActions(std::make_shared<RolvoActions>());
+    RegisterFamilyActions<SimulatedRolvo>(
+        RolvoFaults(), [](const QString& id) { return RolvoBench::Instance().Reader(id); },
+        []() -> HandsSwitch& { return RolvoHands::Instance(); }, Act);
     RolvoHands::Instance(); // registers itself with the responder
     return true;
 }();

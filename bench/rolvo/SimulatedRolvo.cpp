@@ -116,12 +116,6 @@ void SimulatedRolvo::Unplug()
     emit Changed();
 }
 
-int SimulatedRolvo::Enumeration() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return appearance;
-}
-
 bool SimulatedRolvo::IsPresent() const
 {
     std::lock_guard<std::mutex> lock(mutex);

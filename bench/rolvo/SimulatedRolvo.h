@@ -53,9 +53,6 @@ public:
     QString SerialNumber() const { return SerialText(); }
     QString Path() const;
 
-    static std::vector<RolvoFault> AllFaults() { return RolvoFaults().All(); }
-    // The fault's name in bench and scenario files ("carriage stuck").
-    static QString FaultName(RolvoFault fault) { return RolvoFaults().Name(fault); }
     const FaultSwitches& Faults() const override { return RolvoFaults(); }
 
     // --- The hands on the bench ---
@@ -71,7 +68,6 @@ public:
     // On the bus at this path, in its n-th appearance there; a new
     // appearance loses the session also when no one saw the reader gone.
     void Plug(const QString& newPath, int enumeration);
-    int Enumeration() const;
     // The reader leaves the bus; an open session is lost with it.
     void Unplug();
     bool IsPresent() const;

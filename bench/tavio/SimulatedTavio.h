@@ -1,9 +1,14 @@
 #pragma once
 
-#include "TavioIdentity.h"
 #include "ScreenProbe.h"
 #include "SimulatedInstrument.h"
+#include "TavioIdentity.h"
+#include "TavioMemoryImage.h"
 #include "TavioOptics.h"
+#include "TavioOverrides.h"
+#include "TavioSettings.h"
+#include "TavioStrokes.h"
+#include "UloOutcome.h"
 
 #include "ombrix/UloSdk.h"
 
@@ -40,18 +45,6 @@ enum class TavioFault {
 };
 const FaultTable<TavioFault>& TavioFaults();
 
-// The answer to one library request: a result code and, on failure, the
-// text that "LastErrorText" will give.
-struct UloOutcome
-{
-    ULO_Result code = ULO_OK;
-    QString text;
-
-    bool Ok() const { return code == ULO_OK; }
-    static UloOutcome Success() { return {}; }
-    static UloOutcome Failure(ULO_Result code, const QString& text) { return {code, text}; }
-};
-
 // One simulated Tavio (or Vistro): what it is, where it lies, what is wrong
 // with it, and how it answers the library. The person's actions (Place,
 // PressButton, SlideAlongRuler, Plug, Unplug) come from the bench panel,
@@ -59,6 +52,12 @@ struct UloOutcome
 // library on the program's threads. Everything is thread-safe. Durations
 // (calibrating, a lamp restoration, a slide) pass at the speed of
 // Kalvex::Clock.
+//
+// Its work is spread by concern: the person's hands (SimulatedTavioPerson.cpp),
+// the screen it hangs on (SimulatedTavioScreen.cpp), the session's library
+// requests (SimulatedTavioSession.cpp), measuring (SimulatedTavioMeasuring.cpp)
+// and the memory (SimulatedTavioMemory.cpp); what they share is here and in
+// SimulatedTavio.cpp.
 class SimulatedTavio : public SimulatedInstrument, public std::enable_shared_from_this<SimulatedTavio>
 {
     Q_OBJECT
@@ -103,8 +102,6 @@ public:
     void HangOnScreen(const QPoint& global);
     // Where its aperture is while it hangs on the screen (global coordinates).
     QPoint ScreenPosition() const;
-    // The pictures that mark where a Tavio goes on the screen.
-    static const QStringList& ScreenTargets();
     // A short press of the measurement button.
     void PressButton();
     // Presses and holds the button, slides from the left end of the ruler
@@ -120,9 +117,6 @@ public:
     // --- The bench's faults ---
     void SetFault(TavioFault fault, bool on);
     bool HasFault(TavioFault fault) const;
-    static std::vector<TavioFault> AllFaults() { return TavioFaults().All(); }
-    // English name for logs and the panel's object names ("in use", ...).
-    static QString FaultName(TavioFault fault) { return TavioFaults().Name(fault); }
     const FaultSwitches& Faults() const override { return TavioFaults(); }
     // Makes the next precision calibration restore the lamp.
     void ScheduleLampRestoration();
@@ -154,11 +148,7 @@ public:
     bool LampRestorationDue() const;
 
     // --- What it recorded (cleared by ClearOverrides) ---
-    struct Trigger
-    {
-        qint64 atMs = 0; // clock ms when the program asked for the measurement
-        QString mode;    // the measurement mode then
-    };
+    using Trigger = TavioOverrides::Trigger;
     std::vector<Trigger> Triggers() const;
     // Clock ms of each time the program started waiting (registered its handler).
     std::vector<qint64> WaitStarts() const;
@@ -215,17 +205,11 @@ private:
         bool emission = false;
         std::optional<Lab> exactLab; // a reading set by a test, returned as it stands
     };
-    struct Stroke
-    {
-        quint64 number = 0;
-        double distance = 0; // metres
-        qint64 durationMs = 0;
-        bool done = false;
-        bool read = false;
-    };
 
     // Guarded helpers (the lock is held).
     UloOutcome CheckOpen() const;
+    // Open, with a measurement to read.
+    UloOutcome CheckReading() const;
     UloOutcome NotPresent() const;
     UloOutcome MemoryAccess() const;
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
@@ -237,6 +221,8 @@ private:
     // DisconnectNextStep: pulls the cable (with the lock released) and
     // answers 12 when it is due, else success.
     UloOutcome CableCheck(QMutexLocker<QMutex>& lock);
+    // An integration time it can sample for, and CableCheck.
+    UloOutcome ReadyToSample(QMutexLocker<QMutex>& lock, float integrationTime);
     UloOutcome Disconnected();
     // Open, in a mode that works (not LampDrift) with the power it needs, cable in.
     UloOutcome ReadyToWork(QMutexLocker<QMutex>& lock, const QString& lampDriftRefusal);
@@ -277,38 +263,14 @@ private:
     bool restorationRequested = false;
     int precisionCalibrations = 0;
 
-    // Library settings of the session.
-    QString mode;
-    bool precision = false;
-    QString illumination;
-    QString observer;
-    QString colorSpace;
-    QString indicatorLed;
-    QString recognition;
-    QString wavelengthRenewal;
+    TavioSettings settings; // the session's
     std::map<QString, Calibration> calibrations; // by measurement mode
     std::optional<Reading> lastReading;
     SeededNoise noise;
     std::vector<double> darkPattern; // each pixel's dark level at 20 ms
-    std::map<QString, QString> optionOverrides;
-    std::optional<int32_t> rawLevel;
-    std::vector<std::vector<int32_t>> rawReadings;
-    size_t rawReadingIndex = 0;
-    std::vector<Lab> reflectanceReadings;
-    size_t reflectanceIndex = 0;
-    std::optional<std::vector<float>> rulerPositions;
-    std::optional<qint64> pressAfterWait;
-    std::vector<Trigger> triggers;
-    std::vector<qint64> waitStarts;
-
-    // Counters.
-    quint32 spotCount;
-    quint32 scanCount;
-    quint32 darkCount;
-    double lampSeconds;
-
-    std::vector<Stroke> strokes; // the last few
-    quint64 strokeNumber = 0;
+    TavioOverrides overrides;
+    TavioMemoryImage::Counters counters; // what its memory counts: measurements, lamp time
+    TavioStrokes strokes;
 };
 
 } // namespace Bench

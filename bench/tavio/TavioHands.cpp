@@ -167,7 +167,7 @@ void TavioHands::Perform(const QString& description, bool waitBound, quint64 gen
 
 QStringList TavioHands::ScreenTargets() const
 {
-    return SimulatedTavio::ScreenTargets();
+    return ScreenProbe::EmissionTargets();
 }
 
 } // namespace Bench

@@ -38,7 +38,7 @@ private slots:
         dialto = DialtoBench::Instance().Instrument("dialto");
         QVERIFY(dialto);
         dialto->ClearOverrides();
-        for (DialtoFault fault : SimulatedDialto::AllFaults())
+        for (DialtoFault fault : DialtoFaults().All())
             dialto->SetFault(fault, false);
     }
 

@@ -134,7 +134,7 @@ private slots:
         // for the screen, comes well within the panel's response time.
         Kalvex::Clock::SetSpeed(4);
         for (const auto& lumeno : LumenoBench::Instance().Instruments()) {
-            for (LumenoFault fault : SimulatedLumeno::AllFaults())
+            for (LumenoFault fault : LumenoFaults().All())
                 lumeno->SetFault(fault, false);
             lumeno->Place(LumenoPlacement::Loose);
         }

@@ -54,7 +54,7 @@ private slots:
     {
         Kalvex::Clock::SetSpeed(200);
         VirtualBus::Instance().Plug("dialto");
-        for (DialtoFault fault : SimulatedDialto::AllFaults())
+        for (DialtoFault fault : DialtoFaults().All())
             dialto->SetFault(fault, false);
         dialto->Release();
         dialto->TurnTo(DialPosition::Calibration);

@@ -115,7 +115,7 @@ private slots:
                  qPrintable(error));
         for (const auto& lumeno : LumenoBench::Instance().Instruments()) {
             VirtualBus::Instance().Plug(lumeno->Id());
-            for (LumenoFault fault : SimulatedLumeno::AllFaults())
+            for (LumenoFault fault : LumenoFaults().All())
                 lumeno->SetFault(fault, false);
             lumeno->Place(LumenoPlacement::Loose);
         }

@@ -76,7 +76,7 @@ inline void ResetBench()
     ulo.RegisterDeviceEventHandler(nullptr, nullptr);
     for (const auto& tavio : bench.Instruments()) {
         tavio->Plug();
-        for (TavioFault fault : SimulatedTavio::AllFaults())
+        for (TavioFault fault : TavioFaults().All())
             tavio->SetFault(fault, false);
         tavio->Place(TavioPlacement::WhiteTile);
         tavio->ClearOverrides();

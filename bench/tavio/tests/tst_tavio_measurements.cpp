@@ -248,7 +248,7 @@ private slots:
         QVERIFY(qAbs(light[1] - (0.2126 * 120.0 + 0.25)) < 1e-9);
         window.hide();
         QCOMPARE(ScreenProbe::Look(QPoint(200, 150)).colour, ScreenProbe::DesktopColour());
-        QVERIFY(!ScreenProbe::FindTarget(SimulatedTavio::ScreenTargets()));
+        QVERIFY(!ScreenProbe::FindTarget(ScreenProbe::EmissionTargets()));
     }
 
     void rawSensorReadings_data()

@@ -70,8 +70,8 @@ private slots:
     void faultSwitchesFollowTheInstrument()
     {
         auto tavio = TavioBench::Instance().Instrument("tavio-c");
-        for (TavioFault fault : SimulatedTavio::AllFaults()) {
-            auto* box = Find<QCheckBox>("tavioFault:tavio-c:" + SimulatedTavio::FaultName(fault));
+        for (TavioFault fault : TavioFaults().All()) {
+            auto* box = Find<QCheckBox>("tavioFault:tavio-c:" + TavioFaults().Name(fault));
             box->click();
             QVERIFY(tavio->HasFault(fault));
             tavio->SetFault(fault, false);
