@@ -332,6 +332,7 @@ void MainWindow::ConnectRuns()
     connect(&runs, &RunController::singleStepName, singleLabel, &QLabel::setText);
     connect(&runs, &RunController::log, this, &MainWindow::Log);
     connect(&runs, &RunController::logTitle, &logger, &Logger::SetTitle);
+    connect(&runs, &RunController::recorded, this, &MainWindow::KeepRecord);
     connect(&runs, &RunController::finished, this, &MainWindow::TestDone);
     connect(this, &MainWindow::Abort, &runs, &RunController::RequestAbort, Qt::DirectConnection);
 }
@@ -675,6 +676,15 @@ void MainWindow::TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle)
     DeviceIndexChanged(deviceList->CurrentIndex());
     if (closeAfterRun)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void MainWindow::KeepRecord(Kalvex::History::RunRecord xRecord)
+{
+    // The closing lines were logged before the record was sent: the report
+    // is whole.
+    xRecord.report = logger.ReportText();
+    lastRecord = xRecord;
+    emit runRecorded(xRecord);
 }
 
 void MainWindow::SaveLogFile()

@@ -47,6 +47,9 @@ public:
     bool SaveReport(const QString& fileName, QString* error);
     // The run set-up, whose signals tools and tests may follow.
     RunController& Runs() { return runs; }
+    // The record of the latest finished run, its report included; an empty
+    // record (no uid) before the first run ends.
+    const Kalvex::History::RunRecord& LastRecord() const { return lastRecord; }
 
     // Something threw past its handler into the event loop, so the
     // program's state can no longer be trusted: the run is stopped and the
@@ -63,6 +66,8 @@ public:
 
 signals:
     void Abort();
+    // A run has ended and its record is complete (LastRecord()).
+    void runRecorded(Kalvex::History::RunRecord xRecord);
 
 public slots:
     void StartTest();
@@ -82,6 +87,7 @@ public slots:
     void setSuiteName(QString xUser, QString xDeveloper);
     void Log(QString xUser, QString xDeveloper);
     void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);
+    void KeepRecord(Kalvex::History::RunRecord xRecord);
 
 protected slots:
     virtual void Exit();
@@ -156,6 +162,7 @@ private:
     QTranslator* translator = nullptr;
     Logger logger;
     RunController runs;
+    Kalvex::History::RunRecord lastRecord;
     UpdateCheck updates;
     bool running = false;
     bool exitAfterSave = false;

@@ -61,6 +61,7 @@ void RunController::SetupTestThread(Kalvex::RunStart xStart, QString xPath)
     connect(test, &TestThread::singleStepName, this, &RunController::singleStepName);
     connect(test, &TestThread::log, this, &RunController::log);
     connect(test, &TestThread::logTitle, this, &RunController::logTitle);
+    connect(test, &TestThread::recorded, this, &RunController::recorded);
     connect(test, &TestThread::finished, this, &RunController::TestDone);
     auto target = std::make_shared<AbortTarget>();
     target->test = test;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstrumentFamilies.h"
+#include "RunRecord.h"
 #include "TestExitStatus.h"
 
 #include <QObject>
@@ -46,6 +47,7 @@ signals:
     void singleStepName(QString xName);
     void log(QString xUser, QString xDeveloper);
     void logTitle(QString xTitle);
+    void recorded(Kalvex::History::RunRecord xRecord);
     void finished(Kalvex::TestExitStatus xStatus, QString xTestTitle);
     void Abort();
 

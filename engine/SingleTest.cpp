@@ -93,6 +93,7 @@ void SingleTest::RunStep(int index)
     aborted = runAbortFlag && runAbortFlag->load();
     userText.clear();
     developerText.clear();
+    measurements.clear();
     if (index >= StepCount()) {
         result = false;
         return;
@@ -127,6 +128,22 @@ bool SingleTest::TakeResult(QString& user, QString& developer) const
     IndentLines(user);
     IndentLines(developer);
     return result;
+}
+
+bool SingleTest::Judge(const QString& measurement, double value, const Kalvex::Limit& limit,
+                       const QString& unit)
+{
+    Kalvex::History::Measurement m;
+    m.name = measurement;
+    m.value = value;
+    m.unit = unit;
+    m.low = limit.low;
+    m.high = limit.high;
+    m.lowInclusive = limit.lowInclusive;
+    m.highInclusive = limit.highInclusive;
+    m.passed = limit.Passes(value);
+    measurements.push_back(m);
+    return m.passed;
 }
 
 void SingleTest::AddStep(Step step)

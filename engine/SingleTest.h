@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Limit.h"
+#include "RunRecord.h"
 #include "WaitPoint.h"
 
 #include <atomic>
@@ -40,6 +42,11 @@ public:
     void RunStep(int index);
     // Hands over the step's texts, every line indented by two blanks.
     bool TakeResult(QString& user, QString& developer) const;
+    // The step's texts as it wrote them, and what it judged, for the
+    // run's record.
+    QString StepUserText() const { return userText; }
+    QString StepDeveloperText() const { return developerText; }
+    std::vector<Kalvex::History::Measurement> TakeMeasurements() { return std::move(measurements); }
 
     int StepCount() const { return int(steps.size()); }
     QString Name() const { return name; }
@@ -69,6 +76,12 @@ protected:
         Test* self = static_cast<Test*>(this);
         AddStep(Step([self, member] { return (self->*member)(); }));
     }
+
+    // Judges a measured value against the check's limit and records both
+    // for the run's record: the one place where a check states a limit.
+    // True when the value passes.
+    bool Judge(const QString& measurement, double value, const Kalvex::Limit& limit,
+               const QString& unit = QString());
 
     // Waits ms clock milliseconds, or less when Stop comes: false then. A
     // pause an instrument needs must not make the person wait for the ABORT.
@@ -131,4 +144,5 @@ protected:
 
 private:
     const std::atomic<bool>* runAbortFlag = nullptr;
+    std::vector<Kalvex::History::Measurement> measurements; //!< judged by the running step
 };

@@ -2,6 +2,7 @@
 
 #include "InstrumentFamilies.h"
 #include "Platform.h"
+#include "TestSuite.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -55,8 +56,11 @@ bool TestIntro::LibraryVersion(int familyIndex)
         return true; // unregistered while the run was going
     const QString product = families[size_t(familyIndex)].name;
     const auto version = families[size_t(familyIndex)].libraryVersion;
+    const QString text = version ? version() : QString();
     AppendValue(QCoreApplication::translate("TestIntro", "SDK version %1").arg(product),
-                QString("SDK version %1").arg(product), version ? version() : QString(), QString());
+                QString("SDK version %1").arg(product), text, QString());
+    if (suite)
+        suite->NoteLibrary(product, text);
     return true;
 }
 

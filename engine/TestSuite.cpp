@@ -38,3 +38,15 @@ void TestSuite::AddTest(std::shared_ptr<SingleTest> test)
 {
     tests.push_back(std::move(test));
 }
+
+void TestSuite::NoteInstrument(const QString& type, const QString& revision, const QString& firmware)
+{
+    instrument.type = type;
+    instrument.revision = revision;
+    instrument.firmware = firmware;
+}
+
+void TestSuite::NoteLibrary(const QString& name, const QString& version)
+{
+    instrument.libraries.emplace_back(name, version);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunRecord.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,13 @@ public:
     void AddReportNote(const QString& note) { reportNotes.append(note); }
     QObject* ParentWidget() const { return parentWidget; }
 
+    // What the run learnt of the instrument and the libraries, for the
+    // run's record: the information test and the general information note
+    // it as the report shows it.
+    void NoteInstrument(const QString& type, const QString& revision, const QString& firmware);
+    void NoteLibrary(const QString& name, const QString& version);
+    const Kalvex::History::InstrumentRecord& InstrumentFacts() const { return instrument; }
+
 protected:
     QString userName;
     QString developerName;
@@ -44,4 +53,5 @@ protected:
     QObject* parentWidget;
     std::vector<std::shared_ptr<SingleTest>> tests;
     QStringList reportNotes;
+    Kalvex::History::InstrumentRecord instrument;
 };

@@ -19,6 +19,20 @@ Q_LOGGING_CATEGORY(lcRun, "kalvex.engine.run")
 namespace {
 
 const int registeredStatus = qRegisterMetaType<Kalvex::TestExitStatus>("Kalvex::TestExitStatus");
+const int registeredRecord = qRegisterMetaType<Kalvex::History::RunRecord>();
+
+QString Outcome(TestExitStatus status)
+{
+    switch (status) {
+    case Kalvex::Passed:
+        return QStringLiteral("PASS");
+    case Kalvex::Aborted:
+        return QStringLiteral("ABORT");
+    case Kalvex::Failed:
+        break;
+    }
+    return QStringLiteral("FAIL");
+}
 
 QString TipText(const QString& tip)
 {
@@ -30,6 +44,7 @@ QString TipText(const QString& tip)
 TestThread::TestThread(QObject* mainWindow) : mainWindow(mainWindow)
 {
     Q_UNUSED(registeredStatus);
+    Q_UNUSED(registeredRecord);
     for (const Kalvex::FamilyModule& family : InstrumentFamilies::All()) {
         if (family.onRunCreated)
             family.onRunCreated();
@@ -98,6 +113,7 @@ void TestThread::StartTavioLongTermLampTest(QString xPath)
 void TestThread::StartFamilyTest(DeviceName family, const QString& path, const QString& serviceCommand)
 {
     const Kalvex::FamilyModule module = InstrumentFamilies::Module(QString::fromUtf8(family.source));
+    this->family = QString::fromUtf8(family.source);
     const QStringList paths = module.connectedDevicePaths ? module.connectedDevicePaths() : QStringList();
     const int index = path.isEmpty() ? 0 : int(paths.indexOf(path));
     const auto factory = serviceCommand.isEmpty() ? module.createSuite
@@ -122,6 +138,12 @@ void TestThread::StartFamilyTest(DeviceName family, const QString& path, const Q
 void TestThread::StartServiceSuite(const QString& command, const QString& path)
 {
     const auto factory = InstrumentFamilies::Service(command).create;
+    for (const Kalvex::FamilyModule& module : InstrumentFamilies::All()) {
+        for (const Kalvex::ServiceSuite& service : module.services) {
+            if (service.command == command)
+                family = module.name;
+        }
+    }
     if (!factory) {
         CloseRun(Kalvex::Failed, "No test for this device");
         return;
@@ -154,6 +176,7 @@ void TestThread::RunSuite()
     try {
         // The flag is not cleared here: a Stop pressed between Start and the
         // first step must end the run.
+        recorder.Begin(family, suite->DeveloperName());
         emit suiteName(suite->UserName(), suite->DeveloperName());
         suite->BuildTests();
         emit progressOverallMaximum(suite->TestCount());
@@ -194,6 +217,7 @@ void TestThread::RunCurrentTest()
     bool repeat = false;
     do {
         repeat = false;
+        recorder.BeginAttempt(test);
         emit log(test.Name().isEmpty() ? QString() : "\n" + test.Name() + "\n",
                  test.DeveloperName().isEmpty() ? QString() : "\n" + test.DeveloperName() + "\n");
         try {
@@ -236,13 +260,17 @@ void TestThread::EvaluateStep()
     QString user;
     QString developer;
     const bool passed = test.TakeResult(user, developer);
+    QString recordedUser = test.StepUserText();
     if (!passed && !test.IsAborted()) {
         const QString tip = test.GetTip();
-        if (!tip.isEmpty())
+        if (!tip.isEmpty()) {
             user += "\n\n" + TipText(tip);
+            recordedUser += "\n\n" + TipText(tip);
+        }
         if (!user.endsWith('\n'))
             user += '\n';
     }
+    recorder.AddStep(test, passed, recordedUser, test.StepDeveloperText());
     emit log(user, developer);
     if (!passed)
         throw CheckerException(std::string());
@@ -298,6 +326,7 @@ void TestThread::CloseRun(TestExitStatus status, const QString& message)
         } catch (...) {
         }
     }
+    emit recorded(recorder.Finish(Outcome(status), suite.get()));
     emit finished(status, suite ? suite->UserName()
                                 : QCoreApplication::translate("TestThread", "Unknown Test"));
 }

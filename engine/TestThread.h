@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstrumentFamilies.h"
+#include "RunRecorder.h"
 #include "TestExitStatus.h"
 
 #include <QMutex>
@@ -33,6 +34,9 @@ signals:
     void singleStepName(QString xName);
     void log(QString xUser, QString xDeveloper);
     void logTitle(QString xTitle);
+    // The run's record, just before finished; its report is left to the
+    // receiver, which holds the whole text.
+    void recorded(Kalvex::History::RunRecord xRecord);
     void finished(Kalvex::TestExitStatus xStatus, QString xTestTitle);
 
 public slots:
@@ -80,4 +84,6 @@ private:
     std::shared_ptr<SingleTest> currentTest;
     QMutex mutex; //!< Guards suite, currentTest and their hand-over against Abort().
     std::atomic<bool> abortRequested{false};
+    QString family; //!< the registered family of the run, for its record
+    RunRecorder recorder;
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -94,3 +95,5 @@ struct RunRecord
 };
 
 } // namespace Kalvex::History
+
+Q_DECLARE_METATYPE(Kalvex::History::RunRecord)

@@ -3,6 +3,7 @@
 //
 //   kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]
 //                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
+//                            [--record OUT.json]
 //   kalvex-scenario sweep FILE [--points N] [--speed N]
 //
 // Exit codes of run: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
@@ -13,6 +14,7 @@
 #include "BenchOperator.h"
 #include "Clock.h"
 #include "MainWindow.h"
+#include "RecordCheck.h"
 #include "ReportMask.h"
 #include "ScenarioFile.h"
 #include "ScenarioRunner.h"
@@ -47,12 +49,14 @@ struct Options
     double timeLimitSeconds = 0; // 0: the scenario's
     std::optional<Injection> injection;
     QString facts;
+    QString record;
 };
 
 void Usage()
 {
     std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n"
                          "                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
+                         "                            [--record OUT.json]\n"
                          "       kalvex-scenario sweep FILE [--points N] [--speed N]\n");
 }
 
@@ -101,6 +105,8 @@ bool ParseArguments(int argc, char* argv[], Options& options, QString* why)
             }
         } else if (argument == "--facts" && i + 1 < argc) {
             options.facts = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (argument == "--record" && i + 1 < argc) {
+            options.record = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (argument == "--masked") {
             options.masked = true;
         } else {
@@ -173,6 +179,20 @@ void WriteFacts(const QString& fileName, const ReplayFacts& facts)
                      qPrintable(file.errorString()));
 }
 
+// Writes the run's record and says whether it tells the report's story.
+QString WriteRecord(const QString& fileName, const Kalvex::History::RunRecord& record)
+{
+    if (record.uid.isEmpty())
+        return "\nrecord: no run ended, nothing written";
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(record.ToJsonText()) < 0)
+        return QString("\nrecord: cannot be written to %1: %2").arg(fileName, file.errorString());
+    const QStringList problems = RecordDisagreements(record, record.report);
+    if (problems.isEmpty())
+        return "\nrecord: matches the report";
+    return "\nrecord: differs from the report:\n  " + problems.join("\n  ");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -207,6 +227,7 @@ int main(int argc, char* argv[])
     // The run never touches the person's own settings or screen.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     {
@@ -271,6 +292,8 @@ int main(int argc, char* argv[])
                     window.SaveReport(home.filePath("report.log"), nullptr);
                 if (!options.facts.isEmpty())
                     WriteFacts(options.facts, runner->Facts());
+                if (!options.record.isEmpty())
+                    message += WriteRecord(options.record, window.LastRecord());
                 const QString report = window.Report().ReportText();
                 std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
                 std::fflush(stdout);
