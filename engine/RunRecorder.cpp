@@ -71,6 +71,8 @@ void RunRecorder::AddStep(SingleTest& test, bool passed, const QString& userText
     step.developerText = Trimmed(developerText);
     step.userText = Trimmed(userText);
     step.name = StepName(step.developerText);
+    if (step.name.isEmpty()) // a step that failed without a word: the test's
+        step.name = test.DeveloperName();
     step.result = passed ? QStringLiteral("Successful")
                          : test.IsAborted() ? QStringLiteral("Aborted") : QStringLiteral("Fail");
     step.measurements = std::move(measurements);
