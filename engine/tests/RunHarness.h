@@ -43,6 +43,7 @@ public:
     using SingleTest::AppendLog;
     using SingleTest::AppendResult;
     using SingleTest::ShowOk;
+    using SingleTest::Judge;
     void SetTip(const QString& text) { tip = text; }
     void MarkAborted() { aborted = true; }
 
@@ -123,9 +124,12 @@ struct RunHarness
     QString title;
     Kalvex::TestExitStatus status = Kalvex::Failed;
     QString finishedTitle;
+    Kalvex::History::RunRecord record;
 
     RunHarness()
     {
+        QObject::connect(&controller, &RunController::recorded, &mainWindow,
+                         [this](Kalvex::History::RunRecord r) { record = r; });
         QObject::connect(&controller, &RunController::log, &mainWindow, [this](QString u, QString d) {
             user += u;
             developer += d;

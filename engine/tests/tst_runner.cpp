@@ -4,6 +4,7 @@
 #include "CheckerException.h"
 #include "RunHarness.h"
 #include "TestSuiteMissingDevice.h"
+#include "RunRecorder.h"
 #include "TestThread.h"
 
 #include <QtTest>
@@ -142,6 +143,96 @@ private slots:
         QCOMPARE(Prompter().Asked().size(), 2);
         QCOMPARE(Prompter().Asked().first(),
                  QString("Test failed|Do you want to repeat this test?\n\nTip:\nPress harder."));
+    }
+
+    // The record tells the report's story: each attempt of a repeated test,
+    // its steps with their texts and results, each judged value with its
+    // limit, the instrument and the outcome.
+    void recordKeepsAttemptsStepsAndMeasurements()
+    {
+        int attempts = 0;
+        AddTest("Info", {[](ScriptedTest& t) {
+            t.OwnerSuite()->SetSerialNumber("1234567");
+            t.OwnerSuite()->NoteInstrument("Tavio", "E", "3.6.12");
+            t.AppendLog("Instrument inspection");
+            t.AppendResult(true);
+            return true;
+        }});
+        AddTest("Lamp", {[&attempts](ScriptedTest& t) {
+                             const double level = ++attempts == 1 ? 40.0 : 95.0;
+                             const bool pass = t.Judge("White L*", level, Kalvex::Limit::AtLeast(90.0));
+                             t.AppendLog("Lamp test");
+                             t.AppendResult(pass);
+                             t.SetTip("Clean the tile.");
+                             return pass;
+                         },
+                         [](ScriptedTest&) { return true; }}, true);
+        Prompter().Answer({Kalvex::AnswerYes});
+        RunHarness run;
+        QVERIFY(run.Run());
+        const Kalvex::History::RunRecord& r = run.record;
+        QCOMPARE(r.outcome, QString("PASS"));
+        QCOMPARE(r.suite, QString("Scripted Tests"));
+        QCOMPARE(r.instrument.family, QString("Tavio"));
+        QCOMPARE(r.instrument.serial, QString("1234567"));
+        QCOMPARE(r.instrument.firmware, QString("3.6.12"));
+        QVERIFY(!r.uid.isEmpty());
+        QVERIFY(r.started.isValid() && r.started <= r.ended);
+        QCOMPARE(int(r.tests.size()), 2);
+        const Kalvex::History::TestRecord& lamp = r.tests[1];
+        QCOMPARE(lamp.name, QString("Lamp"));
+        QCOMPARE(int(lamp.attempts.size()), 2);
+        // The silent second step is no step of the record.
+        QCOMPARE(int(lamp.attempts[0].steps.size()), 1);
+        const Kalvex::History::StepRecord& failed = lamp.attempts[0].steps[0];
+        QCOMPARE(failed.name, QString("Lamp test"));
+        QCOMPARE(failed.result, QString("Fail"));
+        QCOMPARE(failed.developerText, QString("Lamp test: Fail"));
+        QVERIFY(failed.userText.endsWith("Tip:\nClean the tile."));
+        QCOMPARE(int(failed.measurements.size()), 1);
+        QCOMPARE(failed.measurements[0].value, 40.0);
+        QCOMPARE(*failed.measurements[0].low, 90.0);
+        QVERIFY(!failed.measurements[0].high);
+        QVERIFY(!failed.measurements[0].passed);
+        QCOMPARE(lamp.attempts[1].steps[0].result, QString("Successful"));
+        QVERIFY(lamp.attempts[1].steps[0].measurements[0].passed);
+    }
+
+    void stepNames_data()
+    {
+        QTest::addColumn<QString>("developer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("result") << "Reflectance drift test: Successful (0.011)" << "Reflectance drift test";
+        QTest::newRow("lines") << "Instrument inspection: Successful\nSerial number Tavio: 1" << "Instrument inspection";
+        QTest::newRow("no result") << "Prepare the instrument for emission measurement"
+                                   << "Prepare the instrument for emission measurement";
+        QTest::newRow("path") << "Open instrument '\\\\?\\usb#vid_0971': Successful" << "Open instrument '\\\\?\\usb#vid_0971'";
+        QTest::newRow("blank first") << "\n  Button: Fail" << "Button";
+    }
+    void stepNames()
+    {
+        QFETCH(QString, developer);
+        QFETCH(QString, name);
+        QCOMPARE(RunRecorder::StepName(developer), name);
+    }
+
+    void recordOfAnAbortedAndOfAnUnstartableRun()
+    {
+        AddTest("Button", {[](ScriptedTest& t) {
+            t.AppendLog("Button");
+            t.MarkAborted();
+            return false;
+        }});
+        RunHarness aborted;
+        QVERIFY(aborted.Run());
+        QVERIFY(aborted.developer.endsWith("*** " + aborted.record.outcome + " ***\n"));
+        QCOMPARE(aborted.record.tests.at(0).attempts.at(0).steps.at(0).result, QString("Aborted"));
+
+        RunHarness none;
+        QVERIFY(none.Run([](TestThread& thread, const QString&) { thread.StartServiceSuite("NoSuchProcedure", QString()); }));
+        QCOMPARE(none.record.outcome, QString("FAIL"));
+        QVERIFY(none.record.tests.empty());
+        QVERIFY(!none.record.uid.isEmpty());
     }
 
     void repeatNoEndsTheSuiteAndLaterTestsDoNotRun()
