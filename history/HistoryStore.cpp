@@ -144,6 +144,21 @@ const char* const Schema[] = {
     "CREATE INDEX measurements_by_name ON measurements (name, run_id)",
 };
 
+// Schema 2: how each test of a run ended ("which instruments failed the
+// emission test this week?").
+const char* const TestResults[] = {
+    "CREATE TABLE tests ("
+    " run_id BIGINT NOT NULL REFERENCES runs(id) ON DELETE CASCADE,"
+    " position INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " attempts INTEGER NOT NULL,"
+    " result TEXT NOT NULL)",
+    "CREATE INDEX tests_by_name ON tests (name, result, run_id)",
+};
+
+// Records are read for the migration in pages of this many runs.
+constexpr int MigrationPage = 500;
+
 const char* const RunColumns = "id, started, family, device_type, serial, suite, outcome, station";
 
 } // namespace
@@ -309,6 +324,10 @@ bool HistoryStore::Migrate(QString* error)
             if (!connection->Exec(QString::fromLatin1(statement).replace("{key}", key), &why))
                 return refuse(why);
         }
+        for (const char* statement : TestResults) {
+            if (!connection->Exec(QString::fromLatin1(statement), &why))
+                return refuse(why);
+        }
         if (!connection->Exec(QString("INSERT INTO kalvex_schema (version) VALUES (%1)").arg(SchemaVersion), &why))
             return refuse(why);
         return connection->Commit(error);
@@ -321,8 +340,59 @@ bool HistoryStore::Migrate(QString* error)
                           .arg(stored)
                           .arg(SchemaVersion));
     }
-    // Later schema versions add their steps here, each from the one before.
+    // Each later version's step from the one before, all in this transaction:
+    // a store is never left half-way between two versions.
+    if (stored < 2 && !MigrateToTestResults(&why))
+        return refuse(why);
+    if (stored < SchemaVersion
+        && !connection->Exec(QString("UPDATE kalvex_schema SET version = %1").arg(SchemaVersion), &why))
+        return refuse(why);
     return connection->Commit(error);
+}
+
+bool HistoryStore::MigrateToTestResults(QString* error)
+{
+    for (const char* statement : TestResults) {
+        if (!connection->Exec(QString::fromLatin1(statement), error))
+            return false;
+    }
+    QSqlQuery page(connection->Database());
+    page.setForwardOnly(true);
+    page.prepare(QString("SELECT id, record FROM runs WHERE id > ? ORDER BY id LIMIT %1").arg(MigrationPage));
+    qint64 after = 0;
+    for (;;) {
+        page.addBindValue(after);
+        if (!page.exec())
+            return Fail(error, page.lastError().text());
+        std::vector<std::pair<qint64, QByteArray>> runs;
+        while (page.next())
+            runs.emplace_back(page.value(0).toLongLong(), page.value(1).toString().toUtf8());
+        page.finish();
+        if (runs.empty())
+            return true;
+        for (const auto& [id, text] : runs) {
+            // A record that cannot be read keeps its run; it just has no
+            // test results to search.
+            if (const auto record = RunRecord::FromJsonText(text, nullptr); record && !WriteTests(id, *record, error))
+                return false;
+        }
+        after = runs.back().first;
+    }
+}
+
+bool HistoryStore::WriteTests(qint64 runId, const RunRecord& record, QString* error)
+{
+    QSqlQuery test(connection->Database());
+    test.prepare("INSERT INTO tests (run_id, position, name, attempts, result) VALUES (?, ?, ?, ?, ?)");
+    for (size_t i = 0; i < record.tests.size(); ++i) {
+        const TestRecord& t = record.tests[i];
+        for (const QVariant& value : {QVariant(runId), QVariant(int(i)), QVariant(NotNull(t.name)),
+                                      QVariant(int(t.attempts.size())), QVariant(t.Result())})
+            test.addBindValue(value);
+        if (!test.exec())
+            return Fail(error, test.lastError().text());
+    }
+    return true;
 }
 
 bool HistoryStore::Write(const RunRecord& record, QString* error)
@@ -363,6 +433,10 @@ bool HistoryStore::WriteAll(const std::vector<RunRecord>& records, QString* erro
         run.finish(); // SQLite commits no transaction with a statement still open
         if (!inserted) // stored before: the first delivery of a queued record got through
             continue;
+        if (QString why; !WriteTests(runId, record, &why)) {
+            connection->Rollback();
+            return Fail(error, why);
+        }
         for (const RunRecord::Located& at : record.AllMeasurements()) {
             const Measurement& m = *at.measurement;
             for (const QVariant& value :
@@ -401,6 +475,8 @@ QString Where(const RunFilter& filter, QVariantList& values)
         add("family = ?", filter.family);
     if (!filter.outcome.isEmpty())
         add("outcome = ?", filter.outcome);
+    if (!filter.failedTest.isEmpty())
+        add("id IN (SELECT run_id FROM tests WHERE name = ? AND result = 'Fail')", filter.failedTest);
     if (filter.from.isValid())
         add("started >= ?", TimeText(filter.from.startOfDay(Qt::UTC)));
     if (filter.to.isValid())

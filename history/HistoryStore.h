@@ -23,6 +23,7 @@ struct RunFilter
     QDate from;
     QDate to;
     int limit = 0; // 0: all
+    QString failedTest; // runs in which the test of that name failed
 };
 
 // A run as a list shows it.
@@ -58,7 +59,7 @@ struct TrendPoint
 class HistoryStore
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // KALVEX_HISTORY when it is set, else history.sqlite in the user's data
     // folder.
@@ -104,6 +105,10 @@ public:
 private:
     class Connection;
     bool Migrate(QString* error);
+    // From schema 1: each run's tests with their results, taken from the
+    // records already stored.
+    bool MigrateToTestResults(QString* error);
+    bool WriteTests(qint64 runId, const RunRecord& record, QString* error);
     // Commits the open transaction, or rolls it back when that fails.
     bool Commit(QString* error);
 

@@ -276,6 +276,17 @@ std::optional<RunRecord> RunRecord::FromJsonText(const QByteArray& text, QString
     return FromJson(document.object(), error);
 }
 
+QString TestRecord::Result() const
+{
+    if (!attempts.empty()) {
+        for (const StepRecord& step : attempts.back().steps) {
+            if (step.result == "Fail" || step.result == "Aborted")
+                return step.result;
+        }
+    }
+    return QStringLiteral("Successful");
+}
+
 std::vector<RunRecord::Located> RunRecord::AllMeasurements() const
 {
     std::vector<Located> all;

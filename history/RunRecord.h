@@ -44,6 +44,10 @@ struct TestRecord
 {
     QString name;
     std::vector<AttemptRecord> attempts;
+
+    // How the test ended, by its last attempt: "Fail" or "Aborted" when a
+    // step of it did, else "Successful".
+    QString Result() const;
 };
 
 struct InstrumentRecord

@@ -48,6 +48,31 @@ QDateTime At(int day, int hour = 9)
     return QDateTime(QDate(2026, 3, 1).addDays(day), QTime(hour, 0), Qt::UTC);
 }
 
+// Runs statements on a store behind the program's back (a store of an older
+// program, a damaged row); false at the first that fails.
+bool RawExec(const QString& kind, const QString& location, const QStringList& statements)
+{
+    const QString name = "kalvex-test-raw";
+    bool done = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(kind == "sqlite" ? "QSQLITE" : "QPSQL", name);
+        if (kind == "sqlite")
+            db.setDatabaseName(location);
+        else
+            Testing::Configure(db, location);
+        done = db.open();
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            if (done && !query.exec(statement)) {
+                qWarning() << statement << query.lastError().text();
+                done = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
 std::unique_ptr<HistoryStore> Opened(const QString& location)
 {
     auto store = std::make_unique<HistoryStore>(location);
@@ -186,6 +211,40 @@ private slots:
             QCOMPARE(int(store->Runs(c.filter, &error).size()), c.count);
     }
 
+    // A store of the first schema (runs and measurements, no test results)
+    // is migrated on opening: its runs' tests are read from their stored
+    // records, a record that cannot be read keeps its run.
+    void migratesTheFirstSchema_data() { Testing::AddStoreKinds(); }
+    void migratesTheFirstSchema()
+    {
+        KALVEX_FRESH_STORE(fresh);
+        QString error;
+        {
+            auto store = Opened(fresh.location);
+            QVERIFY(store);
+            QCOMPARE(store->StoredSchemaVersion(&error), 2);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(store->Write(MakeRecord(QString("m-%1").arg(i), "A1", At(i), i == 1 ? "FAIL" : "PASS"), &error));
+        }
+        QVERIFY(RawExec(kind, fresh.location,
+                        {"DROP TABLE tests", "UPDATE kalvex_schema SET version = 1",
+                         "UPDATE runs SET record = 'not json' WHERE uid = 'm-2'"}));
+        auto store = Opened(fresh.location);
+        QVERIFY(store);
+        QCOMPARE(store->StoredSchemaVersion(&error), 2);
+        QCOMPARE(int(store->Runs({}, &error).size()), 3);
+        RunFilter failedLamp;
+        failedLamp.failedTest = "Lamp test";
+        const auto failed = store->Runs(failedLamp, &error);
+        QCOMPARE(int(failed.size()), 1);
+        QCOMPARE(failed[0].started, At(1));
+        // Records written after the migration are searchable at once.
+        QVERIFY(store->Write(MakeRecord("m-3", "B2", At(3), "FAIL"), &error));
+        QCOMPARE(int(store->Runs(failedLamp, &error).size()), 2);
+        failedLamp.failedTest = "Emission test";
+        QCOMPARE(int(store->Runs(failedLamp, &error).size()), 0);
+    }
+
     void refusesWhatItCannotUse_data() { Testing::AddStoreKinds(); }
     void refusesWhatItCannotUse()
     {
@@ -195,23 +254,11 @@ private slots:
             QVERIFY(store);
         }
         // A store that a newer program has migrated is left alone.
-        {
-            const QString name = "kalvex-test-raw";
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(kind == "sqlite" ? "QSQLITE" : "QPSQL", name);
-                if (kind == "sqlite")
-                    db.setDatabaseName(fresh.location);
-                else
-                    Testing::Configure(db, fresh.location);
-                QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec("UPDATE kalvex_schema SET version = 9"));
-            }
-            QSqlDatabase::removeDatabase(name);
-        }
+        QVERIFY(RawExec(kind, fresh.location, {"UPDATE kalvex_schema SET version = 9"}));
         HistoryStore newer(fresh.location);
         QString error;
         QVERIFY(!newer.Open(&error));
-        QVERIFY2(error.contains("newer than this program's (version 1)"), qPrintable(error));
+        QVERIFY2(error.contains("newer than this program's (version 2)"), qPrintable(error));
         QVERIFY(!newer.Write(MakeRecord("x", "1", At(0)), &error));
     }
 

@@ -6,7 +6,8 @@
 //   kalvex-history [--store LOCATION] add RECORD.json...
 //   kalvex-history [--store LOCATION] deliver
 //
-// FILTER: --serial S, --family F, --outcome PASS|FAIL|ABORT, --from DATE,
+// FILTER: --serial S, --family F, --outcome PASS|FAIL|ABORT, --failed-test NAME
+//         (runs in which that test failed, e.g. "Emission test"), --from DATE,
 // --to DATE (UTC days, YYYY-MM-DD, both included), --limit N.
 // The store is LOCATION, else KALVEX_HISTORY, else the user's SQLite file.
 // Exit codes: 0 done, 2 wrong use, 3 bad input, 4 the store cannot be used.
@@ -35,7 +36,8 @@ void Usage()
                "       kalvex-history [--store LOCATION] export [--format json|csv] [--out FILE] [FILTER...]\n"
                "       kalvex-history [--store LOCATION] add RECORD.json...\n"
                "       kalvex-history [--store LOCATION] deliver\n"
-               "FILTER: --serial S --family F --outcome PASS|FAIL|ABORT --from YYYY-MM-DD --to YYYY-MM-DD --limit N\n",
+               "FILTER: --serial S --family F --outcome PASS|FAIL|ABORT --failed-test NAME --from YYYY-MM-DD\n"
+               "        --to YYYY-MM-DD --limit N\n",
                stderr);
 }
 
@@ -83,6 +85,8 @@ bool Parse(const QStringList& args, Command& command, QString* why)
             command.filter.family = value;
         else if (arg == "--outcome")
             command.filter.outcome = value.toUpper();
+        else if (arg == "--failed-test")
+            command.filter.failedTest = value;
         else if (arg == "--from")
             date(command.filter.from);
         else if (arg == "--to")
