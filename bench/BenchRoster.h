@@ -17,6 +17,7 @@
 // so the instrument can drop its session at once and no library call finds
 // it absent in between.
 
+#include "BenchScheduler.h"
 #include "VirtualBus.h"
 
 #include <QCoreApplication>
@@ -201,6 +202,32 @@ private:
     std::vector<QString> order;
 };
 
+// One family's bench, which its tests, tools and stand-in library ask for
+// its instruments; the family's constructor sets the roster to follow the bus.
+template <typename Simulated>
+class FamilyBench
+{
+public:
+    using Pointer = std::shared_ptr<Simulated>;
+
+    // The instrument with this bench id; null for none or another kind.
+    Pointer Instrument(const QString& benchId) const { return roster.Find(benchId); }
+    // Every one on the bench, present or not, in bench order.
+    std::vector<Pointer> Instruments() const { return roster.All(); }
+    // Switches every fault of every one off.
+    void ClearFaults()
+    {
+        for (const Pointer& instrument : Instruments())
+            instrument->ClearFaults();
+    }
+
+protected:
+    FamilyBench() = default;
+    ~FamilyBench() = default;
+
+    BenchRoster<Simulated> roster;
+};
+
 // Where a family's device events go (its stand-in library sets the sink);
 // set and used from any thread.
 template <typename... Event>
@@ -230,6 +257,49 @@ public:
 private:
     mutable std::mutex mutex; //!< Guards sink.
     Sink sink;
+};
+
+// The device events of a family whose stand-in library hears them from its
+// bench: the library sets where they go (SetEventSink), the bench emits them
+// with the instrument's name as the library knows it.
+template <typename Event>
+class FamilyEvents
+{
+public:
+    using EventSink = std::function<void(const QString& instrument, Event event)>;
+    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
+
+protected:
+    EventRelay<const QString&, Event> events;
+};
+
+// The automatic operator's hands of a family whose hands act on the
+// bench's own action thread, in step with the instruments' timed actions (a
+// person's press, then the end of the stroke it started), and that thread.
+template <typename Hands>
+class FamilyOperator
+{
+public:
+    // The automatic operator (off unless KALVEX_BENCH_OPERATOR=1).
+    Hands& Operator() { return *automaticOperator; }
+    // Runs the person's timed actions.
+    BenchScheduler& Actions() { return *actions; }
+
+protected:
+    explicit FamilyOperator(const QString& threadName)
+        : actions(std::make_unique<BenchScheduler>(threadName)),
+          automaticOperator(std::make_unique<Hands>(*actions))
+    {
+    }
+    ~FamilyOperator()
+    {
+        // Actions may use the operator: stop them first.
+        actions.reset();
+        automaticOperator.reset();
+    }
+
+    std::unique_ptr<BenchScheduler> actions;
+    std::unique_ptr<Hands> automaticOperator;
 };
 
 } // namespace Bench

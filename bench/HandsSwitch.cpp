@@ -52,36 +52,6 @@ bool HandsSwitch::Enabled() const
     return enabled;
 }
 
-void HandsSwitch::SetRetries(bool on)
-{
-    QMutexLocker lock(&mutex);
-    retries = on;
-}
-
-bool HandsSwitch::Retries() const
-{
-    QMutexLocker lock(&mutex);
-    return retries;
-}
-
-void HandsSwitch::SetReactionTime(qint64 clockMs)
-{
-    QMutexLocker lock(&mutex);
-    reactionMs = qMax<qint64>(0, clockMs);
-}
-
-qint64 HandsSwitch::ReactionTime() const
-{
-    QMutexLocker lock(&mutex);
-    return reactionMs;
-}
-
-bool HandsSwitch::Settled() const
-{
-    QMutexLocker lock(&mutex);
-    return !enabled || busy == 0;
-}
-
 bool HandsSwitch::WaitUntilSettled(qint64 maxMs)
 {
     QMutexLocker lock(&mutex);
@@ -93,12 +63,6 @@ bool HandsSwitch::WaitUntilSettled(qint64 maxMs)
         Clock::Wait(settled, mutex, left);
     }
     return true;
-}
-
-void HandsSwitch::BeginAction()
-{
-    QMutexLocker lock(&mutex);
-    ++busy;
 }
 
 bool HandsSwitch::EndAction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Locked.h"
 #include "OperatorHands.h"
 
 #include <QMutex>
@@ -28,11 +29,11 @@ public:
 
     void SetEnabled(bool on);
     bool Enabled() const override;
-    void SetRetries(bool on);
-    bool Retries() const override;
-    void SetReactionTime(qint64 clockMs);
-    qint64 ReactionTime() const override;
-    bool Settled() const override;
+    void SetRetries(bool on) { UnderLock(mutex, [&] { retries = on; }); }
+    bool Retries() const override { return Locked(mutex, retries); }
+    void SetReactionTime(qint64 clockMs) { UnderLock(mutex, [&] { reactionMs = qMax<qint64>(0, clockMs); }); }
+    qint64 ReactionTime() const override { return Locked(mutex, reactionMs); }
+    bool Settled() const override { return UnderLock(mutex, [&] { return !enabled || busy == 0; }); }
     // Waits (clock time, at least two real seconds) until nothing is
     // scheduled or under way, at most maxMs; true when settled.
     bool WaitUntilSettled(qint64 maxMs = SettleLimitMs);
@@ -45,7 +46,7 @@ protected:
     explicit HandsSwitch(bool enabledAtStart);
 
     // An action was scheduled; EndAction() when it is done (or dropped).
-    void BeginAction();
+    void BeginAction() { UnderLock(mutex, [&] { ++busy; }); }
     // True when the hands became settled with it.
     bool EndAction();
     // After the hands were switched on or off (no lock held).

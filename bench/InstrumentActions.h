@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Kalvex {
@@ -47,56 +48,64 @@ public:
 
 void RegisterInstrumentActions(std::shared_ptr<InstrumentActions> actions);
 
-// A family's actions: its instruments found by bench id, the fault
-// switches by name from the family's table, the switch of its automatic
-// operator, and its own verbs.
-template <typename Simulated>
+// A family's actions: its instruments found by bench id on the family's
+// bench (a FamilyBench), the fault switches by name from the family's table,
+// the switch of its automatic operator, and its own verbs.
+template <typename Bench>
 class FamilyActions : public InstrumentActions
 {
 public:
-    using Pointer = std::shared_ptr<Simulated>;
-    using Find = std::function<Pointer(const QString& benchId)>;
-    // The hands are asked for only when switched, so that registering the
-    // actions sets up nothing of the bench.
+    using Pointer = typename Bench::Pointer;
+    // The bench and the hands are asked for only when used, so that
+    // registering the actions sets up nothing of the bench.
     using Hands = std::function<HandsSwitch&()>;
     // One of the family's verbs; false for one it does not know.
     using Act = std::function<bool(const Pointer& instrument, const OperatorAction& action)>;
 
-    FamilyActions(const FaultSwitches& faults, Find find, Hands hands, Act act)
-        : faults(faults), find(std::move(find)), hands(std::move(hands)), act(std::move(act))
+    FamilyActions(const FaultSwitches& faults, Hands hands, Act act)
+        : faults(faults), hands(std::move(hands)), act(std::move(act))
     {
     }
 
-    bool Knows(const QString& benchId) const override { return find(benchId) != nullptr; }
-    std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const override { return find(benchId); }
+    bool Knows(const QString& benchId) const override { return Find(benchId) != nullptr; }
+    std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const override { return Find(benchId); }
     QStringList FaultNames() const override { return faults.Names(); }
     bool SetFault(const QString& benchId, const QString& fault, bool on) override
     {
-        const Pointer instrument = find(benchId);
+        const Pointer instrument = Find(benchId);
         return instrument && instrument->SetFaultNamed(fault, on);
     }
     bool Perform(const QString& benchId, const OperatorAction& action) override
     {
-        const Pointer instrument = find(benchId);
+        const Pointer instrument = Find(benchId);
         return instrument && act(instrument, action);
     }
     void SetAutomaticOperator(bool enabled) override { hands().SetEnabled(enabled); }
 
 private:
+    static Pointer Find(const QString& benchId) { return Bench::Instance().Instrument(benchId); }
+
     const FaultSwitches& faults;
-    const Find find;
     const Hands hands;
     const Act act;
 };
 
-// Registers a family's actions, from a static initialiser:
-//   const bool registered = RegisterFamilyActions<SimulatedRolvo>(RolvoFaults(), find, hands, act);
-template <typename Simulated>
-bool RegisterFamilyActions(const FaultSwitches& faults, typename FamilyActions<Simulated>::Find find,
-                           typename FamilyActions<Simulated>::Hands hands, typename FamilyActions<Simulated>::Act act)
+// Registers a family's actions, from a static initialiser. The automatic
+// operator is the bench's (FamilyOperator), or Hands of their own, which
+// exist from the start so that the responder knows them:
+//   const bool registered = RegisterFamilyActions<TavioBench>(TavioFaults(), Act);
+//   const bool registered = RegisterFamilyActions<RolvoBench, RolvoHands>(RolvoFaults(), Act);
+template <typename Bench, typename Hands = void>
+bool RegisterFamilyActions(const FaultSwitches& faults, typename FamilyActions<Bench>::Act act)
 {
-    RegisterInstrumentActions(std::make_shared<FamilyActions<Simulated>>(faults, std::move(find), std::move(hands),
-                                                                         std::move(act)));
+    typename FamilyActions<Bench>::Hands hands;
+    if constexpr (std::is_void_v<Hands>)
+        hands = []() -> HandsSwitch& { return Bench::Instance().Operator(); };
+    else
+        hands = []() -> HandsSwitch& { return Hands::Instance(); };
+    RegisterInstrumentActions(std::make_shared<FamilyActions<Bench>>(faults, std::move(hands), std::move(act)));
+    if constexpr (!std::is_void_v<Hands>)
+        Hands::Instance();
     return true;
 }
 

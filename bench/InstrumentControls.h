@@ -76,15 +76,14 @@ private:
 };
 
 // Shows make(instrument, parent) under every instrument of these device
-// types that find (by bench id) knows; for a static initialiser:
-//   const bool registered = RegisterInstrumentControls(
-//       {DeviceTypes::Rolvo}, [](const QString& id) { return RolvoBench::Instance().Reader(id); }, RolvoControls);
-template <typename Find, typename Make>
-bool RegisterInstrumentControls(std::initializer_list<int> deviceTypes, Find find, Make make)
+// types that the family's bench (a FamilyBench) knows; for a static initialiser:
+//   const bool registered = RegisterInstrumentControls<RolvoBench>({DeviceTypes::Rolvo}, RolvoControls);
+template <typename Bench, typename Make>
+bool RegisterInstrumentControls(std::initializer_list<int> deviceTypes, Make make)
 {
     for (int deviceType : deviceTypes) {
-        BenchPanel::RegisterControls(deviceType, [find, make](const VirtualInstrument& instrument, QWidget* parent) {
-            auto simulated = find(instrument.id);
+        BenchPanel::RegisterControls(deviceType, [make](const VirtualInstrument& instrument, QWidget* parent) {
+            auto simulated = Bench::Instance().Instrument(instrument.id);
             return simulated ? static_cast<QWidget*>(make(simulated, parent)) : nullptr;
         });
     }

@@ -22,12 +22,6 @@ bool ReactingHands::WantedByEnvironment()
     return Wanted(EnvironmentVariable);
 }
 
-QString ReactingHands::LastAction() const
-{
-    QMutexLocker lock(&mutex);
-    return lastAction;
-}
-
 void ReactingHands::React(std::function<void()> action, qint64 extraMs)
 {
     After(ReactionTime() + qMax<qint64>(0, extraMs), std::move(action));

@@ -2,6 +2,7 @@
 
 #include "BenchScheduler.h"
 #include "HandsSwitch.h"
+#include "Locked.h"
 
 #include <QMutex>
 #include <QObject>
@@ -29,7 +30,7 @@ public:
     static bool WantedByEnvironment();
 
     // The last thing they did, for the panel.
-    QString LastAction() const;
+    QString LastAction() const { return Locked(mutex, lastAction); }
 
 signals:
     void EnabledChanged(bool on);

@@ -20,11 +20,14 @@
 // tip. Lookups by name, the scenario verbs and the panel's check boxes are
 // all built from that table.
 
+#include "Locked.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace Kalvex {
@@ -93,6 +96,14 @@ private:
         return untyped;
     }
 };
+
+// Switches one of a family's faults on or off in the set of those that are
+// on; false when it already was so.
+template <typename Fault>
+bool SwitchFault(std::set<Fault>& faults, Fault fault, bool on)
+{
+    return on ? faults.insert(fault).second : faults.erase(fault) > 0;
+}
 
 class SimulatedInstrument : public QObject
 {

@@ -547,12 +547,6 @@ bool VirtualBus::Change(const Mutation& mutation, QString* error)
     return true;
 }
 
-std::vector<VirtualInstrument> VirtualBus::Instruments() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return instruments;
-}
-
 std::optional<VirtualInstrument> VirtualBus::Instrument(const QString& id) const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -585,12 +579,6 @@ void VirtualBus::RegisterBehaviour(int deviceType, BehaviourFactory factory)
 {
     std::lock_guard<std::mutex> lock(behaviourFactoriesMutex);
     BehaviourFactories()[deviceType] = std::move(factory);
-}
-
-QString VirtualBus::ConfigurationError() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return configurationError;
 }
 
 void VirtualBus::SetConfigurationError(const QString& error)

@@ -13,6 +13,8 @@
 // only while its table is.
 
 
+#include "Locked.h"
+
 #include <QObject>
 #include <QString>
 
@@ -91,7 +93,7 @@ public:
     bool Mount(const QString& spectroId, const QString& gantroId, QString* error = nullptr);
     bool Dismount(const QString& spectroId);
 
-    std::vector<VirtualInstrument> Instruments() const;
+    std::vector<VirtualInstrument> Instruments() const { return Locked(mutex, instruments); }
     std::optional<VirtualInstrument> Instrument(const QString& id) const;
     // The instrument present at this device interface path.
     std::optional<VirtualInstrument> InstrumentAt(const std::string& path) const;
@@ -101,7 +103,7 @@ public:
     static void RegisterBehaviour(int deviceType, BehaviourFactory factory);
 
     // What went wrong with the bench file at start; empty if nothing did.
-    QString ConfigurationError() const;
+    QString ConfigurationError() const { return Locked(mutex, configurationError); }
     void SetConfigurationError(const QString& error);
 
     // Bus side, for the exported C table.

@@ -45,9 +45,7 @@ bool Act(const std::shared_ptr<SimulatedDialto>& dialto, const OperatorAction& a
     return true;
 }
 
-const bool registered = RegisterFamilyActions<SimulatedDialto>(
-    DialtoFaults(), [](const QString& id) { return DialtoBench::Instance().Instrument(id); },
-    []() -> HandsSwitch& { return DialtoBench::Instance().Operator(); }, Act);
+const bool registered = RegisterFamilyActions<DialtoBench>(DialtoFaults(), Act);
 
 } // namespace
 

@@ -24,9 +24,7 @@ DialtoBench& DialtoBench::Instance()
     return bench;
 }
 
-DialtoBench::DialtoBench()
-    : actions(std::make_unique<BenchScheduler>(QStringLiteral("dialto bench actions"))),
-      automaticOperator(std::make_unique<DialtoHands>(*actions))
+DialtoBench::DialtoBench() : FamilyOperator(QStringLiteral("dialto bench actions"))
 {
     LiveOnApplicationThread(*this);
     BenchRoster<SimulatedDialto>::Family family;
@@ -40,7 +38,6 @@ DialtoBench::DialtoBench()
         auto dialto = std::make_shared<SimulatedDialto>(instrument.id, serialNumber, white,
                                                         [this, serialNumber](int event) { events.Emit(serialNumber, event); });
         dialto->moveToThread(thread());
-        connect(dialto.get(), &SimulatedDialto::Changed, this, &DialtoBench::InstrumentsChanged, Qt::DirectConnection);
         qCDebug(lcDialtoBench) << "simulating" << instrument.id << "as" << serialNumber << (white ? "white" : "black");
         return dialto;
     };
@@ -51,15 +48,8 @@ DialtoBench::DialtoBench()
         if (report && change.Came())
             events.Emit(change.instrument->Serial(), DIALTO_EVENT_ATTACHED);
     };
-    family.after = [this](bool, bool) { emit InstrumentsChanged(); };
     roster.Follow(std::move(family));
     automaticOperator->SetEnabled(DialtoHands::WantedByEnvironment());
-}
-
-DialtoBench::~DialtoBench()
-{
-    actions.reset();
-    automaticOperator.reset();
 }
 
 std::shared_ptr<SimulatedDialto> DialtoBench::Connected() const

@@ -38,8 +38,7 @@ InstrumentControls* DialtoControls(const std::shared_ptr<SimulatedDialto>& dialt
     return row;
 }
 
-const bool registered = RegisterInstrumentControls(
-    {DeviceTypes::Dialto}, [](const QString& id) { return DialtoBench::Instance().Instrument(id); }, DialtoControls);
+const bool registered = RegisterInstrumentControls<DialtoBench>({DeviceTypes::Dialto}, DialtoControls);
 
 } // namespace
 

@@ -14,10 +14,12 @@ namespace Bench {
 
 namespace {
 
-constexpr int kPressPrompt = 1;
-constexpr int kReleasePrompt = 2;
-constexpr int kFirstTurnPrompt = 3;
-constexpr int kLastTurnPrompt = 6;
+// How often they look again at a prompt that has not changed yet.
+constexpr int MaxLooks = 6;
+constexpr qint64 LookAgainRealMs = 20;
+
+// The position dialog's prompts: press, release, turn to each position.
+enum Prompt { PressPrompt = 1, ReleasePrompt = 2, FirstTurnPrompt = 3, LastTurnPrompt = 6 };
 
 // The prompt number of the visible position dialog, and the dialog; 0 for none.
 int VisiblePrompt(QObject** dialog)
@@ -121,12 +123,12 @@ void DialtoHands::Look()
     if (what == Again) {
         ScheduleLook(false);
     } else if (what == Act) {
-        if (prompt == kPressPrompt) {
+        if (prompt == PressPrompt) {
             Perform(0, "holds the Dialto button", [instrument] { instrument->Hold(); });
-        } else if (prompt == kReleasePrompt) {
+        } else if (prompt == ReleasePrompt) {
             Perform(0, "releases the Dialto button", [instrument] { instrument->Release(); });
-        } else if (prompt >= kFirstTurnPrompt && prompt <= kLastTurnPrompt) {
-            const auto target = DialPosition(prompt - kFirstTurnPrompt);
+        } else if (prompt >= FirstTurnPrompt && prompt <= LastTurnPrompt) {
+            const auto target = DialPosition(prompt - FirstTurnPrompt);
             Perform(0, "turns the dial to " + SimulatedDialto::PositionName(target),
                      [instrument, target] { instrument->TurnTo(target); });
             // A person presses only while the prompt still asks for it.

@@ -26,10 +26,6 @@ class DialtoHands : public ReactingHands
     Q_OBJECT
 
 public:
-    // How often they look again at a prompt that has not changed yet.
-    static constexpr int MaxLooks = 6;
-    static constexpr qint64 LookAgainRealMs = 20;
-
     // On the scheduler of the bench's own actions (presses).
     explicit DialtoHands(BenchScheduler& scheduler);
 

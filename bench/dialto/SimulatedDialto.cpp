@@ -174,18 +174,9 @@ void SimulatedDialto::SetFault(DialtoFault fault, bool on)
 {
     {
         QMutexLocker lock(&mutex);
-        if (on)
-            faults.insert(fault);
-        else
-            faults.erase(fault);
+        SwitchFault(faults, fault, on);
     }
     emit Changed();
-}
-
-bool SimulatedDialto::HasFault(DialtoFault fault) const
-{
-    QMutexLocker lock(&mutex);
-    return faults.count(fault) != 0;
 }
 
 bool SimulatedDialto::TakeDisconnect()
@@ -197,36 +188,6 @@ bool SimulatedDialto::TakeDisconnect()
     }
     emit Changed();
     return true;
-}
-
-void SimulatedDialto::OverrideOption(const QString& key, const QString& value)
-{
-    QMutexLocker lock(&mutex);
-    overrides[key] = value;
-}
-
-void SimulatedDialto::ClearOverrides()
-{
-    QMutexLocker lock(&mutex);
-    overrides.clear();
-}
-
-DialPosition SimulatedDialto::Dial() const
-{
-    QMutexLocker lock(&mutex);
-    return dial;
-}
-
-bool SimulatedDialto::ButtonDown() const
-{
-    QMutexLocker lock(&mutex);
-    return down;
-}
-
-DialtoPlacement SimulatedDialto::Placement() const
-{
-    QMutexLocker lock(&mutex);
-    return placement;
 }
 
 QString SimulatedDialto::ChipText() const

@@ -42,10 +42,8 @@ class SimulatedDialto : public SimulatedInstrument
 
 public:
     // Clock milliseconds of the instrument's work.
-    static constexpr qint64 TurnStepMs = 250;
     static constexpr qint64 CalibrationMs = 800;
     static constexpr qint64 MeasurementMs = 120;
-    static constexpr int ScanSamplesPerCount = 1;
     // How long a person's press keeps the button down.
     static constexpr qint64 PressMs = 150;
 
@@ -72,16 +70,16 @@ public:
     void HangOnScreen(const QPoint& global);
 
     void SetFault(DialtoFault fault, bool on);
-    bool HasFault(DialtoFault fault) const;
+    bool HasFault(DialtoFault fault) const { return UnderLock(mutex, [&] { return faults.count(fault) != 0; }); }
     // Fires (and clears) the Disconnect fault; true when it did.
     bool TakeDisconnect();
     // Replaces the answer to an option the instrument reports (tests).
-    void OverrideOption(const QString& key, const QString& value);
-    void ClearOverrides();
+    void OverrideOption(const QString& key, const QString& value) { UnderLock(mutex, [&] { overrides[key] = value; }); }
+    void ClearOverrides() { UnderLock(mutex, [&] { overrides.clear(); }); }
 
-    DialPosition Dial() const;
-    bool ButtonDown() const;
-    DialtoPlacement Placement() const;
+    DialPosition Dial() const { return Locked(mutex, dial); }
+    bool ButtonDown() const { return Locked(mutex, down); }
+    DialtoPlacement Placement() const { return Locked(mutex, placement); }
 
     // Library side.
     QString Option(const QString& key) const;

@@ -18,14 +18,7 @@ bool Act(const std::shared_ptr<SimulatedGantro>& table, const OperatorAction& ac
     return false;
 }
 
-const bool registered = [] {
-    RegisterFamilyActions<SimulatedGantro>(
-        GantroFaults(), [](const QString& id) { return GantroBench::Instance().Table(id); },
-        []() -> HandsSwitch& { return GantroHands::Instance(); }, Act);
-    // The hands exist from the start, so that the responder knows them.
-    GantroHands::Instance();
-    return true;
-}();
+const bool registered = RegisterFamilyActions<GantroBench, GantroHands>(GantroFaults(), Act);
 
 } // namespace
 

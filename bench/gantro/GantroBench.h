@@ -29,7 +29,7 @@
 namespace Kalvex {
 namespace Bench {
 
-class GantroBench : public QObject
+class GantroBench : public QObject, public FamilyBench<SimulatedGantro>, public FamilyEvents<uint32_t>
 {
     Q_OBJECT
 
@@ -39,10 +39,8 @@ public:
     static constexpr uint32_t TableAttached = 4113;
     static constexpr uint32_t TableDisconnected = 4114;
 
-    // The table with this bench id; null for none.
-    std::shared_ptr<SimulatedGantro> Table(const QString& benchId) const { return roster.Find(benchId); }
-    // Every table on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedGantro>> Tables() const { return roster.All(); }
+    std::shared_ptr<SimulatedGantro> Table(const QString& benchId) const { return Instrument(benchId); }
+    std::vector<std::shared_ptr<SimulatedGantro>> Tables() const { return Instruments(); }
     // The bench id of the Tavio mounted on the table; empty for none.
     QString MountedTavio(const QString& tableId) const;
     // The Tavio a person would put on this table: the one last taken off
@@ -63,10 +61,6 @@ public:
     // Clears every fault switch of every table and gives every table power.
     void ClearFaults();
 
-    using EventSink = std::function<void(const QString& benchId, uint32_t event)>;
-    void SetEventSink(EventSink sink) { events.Set(std::move(sink)); }
-
-
 signals:
     // A table was plugged, unplugged, powered or got or lost its Tavio (any thread).
     void Changed();
@@ -79,8 +73,6 @@ private:
     mutable std::mutex mutex; //!< Guards mounted and lastCarried.
     std::map<QString, QString> mounted; // table id -> Tavio id
     std::map<QString, QString> lastCarried; // table id -> the Tavio last taken off it
-    EventRelay<const QString&, uint32_t> events;
-    BenchRoster<SimulatedGantro> roster;
 };
 
 } // namespace Bench

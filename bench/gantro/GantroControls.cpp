@@ -41,8 +41,7 @@ InstrumentControls* GantroControls(const std::shared_ptr<SimulatedGantro>& table
     return row;
 }
 
-const bool registered = RegisterInstrumentControls(
-    {DeviceTypes::Gantro}, [](const QString& id) { return GantroBench::Instance().Table(id); }, GantroControls);
+const bool registered = RegisterInstrumentControls<GantroBench>({DeviceTypes::Gantro}, GantroControls);
 
 } // namespace
 

@@ -14,6 +14,20 @@ namespace Bench {
 
 namespace {
 
+// The carriage's reach.
+constexpr float MinX = -160.0f, MaxX = 160.0f, MinY = 0.0f, MaxY = 400.0f;
+// How far from the tile's centre a calibration still sees only white.
+constexpr float WhiteTileRadius = 2.0f;
+// The white reference's lightness once darkened.
+constexpr double DarkWhiteReferenceL = 45.0;
+// A calibration fails (2005) when the tile differs from the stored white
+// base by more than this.
+constexpr double WhiteTileLimitDeltaE = 0.8;
+// The carriage's ordinary error per axis.
+constexpr float MechanicalError = 0.3f;
+// Millimetres per second of a scan.
+constexpr int ScanSpeed = 40;
+
 constexpr int Firmware = 258; // 1.02
 
 float Distance(TablePoint a, TablePoint b)
@@ -28,8 +42,7 @@ bool Near(TablePoint a, TablePoint b)
 
 bool Within(TablePoint p)
 {
-    return p.x >= SimulatedGantro::MinX && p.x <= SimulatedGantro::MaxX && p.y >= SimulatedGantro::MinY
-           && p.y <= SimulatedGantro::MaxY;
+    return p.x >= MinX && p.x <= MaxX && p.y >= MinY && p.y <= MaxY;
 }
 
 // Fixed internal parameters of the table's controller: stepper currents,
@@ -45,7 +58,6 @@ const std::map<int, QString>& InternalParameters()
     };
     return parameters;
 }
-
 
 // CIELab lightness of a white base: the spectra are flat reflectors tilted
 // about the middle of the range, so their mean is the luminance factor.
@@ -105,12 +117,6 @@ SimulatedGantro::SimulatedGantro(const QString& id, const QString& serialNumber,
     this->path = path;
 }
 
-QString SimulatedGantro::Path() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return path;
-}
-
 void SimulatedGantro::Plug(const QString& newPath)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -125,10 +131,10 @@ void SimulatedGantro::Unplug()
         std::lock_guard<std::mutex> lock(mutex);
         present = false;
         // The Tavio leaves with the table, and its session with it.
-        tavioLost = tavioLost || tavioOpen;
-        tavioOpen = false;
+        LoseTavioSession();
     }
-    InterruptTravel();
+    // A travel under way stops.
+    InstrumentTime::LookAgain();
 }
 
 void SimulatedGantro::SetPowered(bool on)
@@ -137,24 +143,17 @@ void SimulatedGantro::SetPowered(bool on)
         std::lock_guard<std::mutex> lock(mutex);
         powered = on;
         // The Tavio was open through the table's controller, which is gone.
-        if (!on) {
-            tavioLost = tavioLost || tavioOpen;
-            tavioOpen = false;
-        }
+        if (!on)
+            LoseTavioSession();
     }
     if (!on)
-        InterruptTravel();
+        InstrumentTime::LookAgain();
 }
 
-bool SimulatedGantro::IsPowered() const
+void SimulatedGantro::LoseTavioSession()
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return powered;
-}
-
-void SimulatedGantro::InterruptTravel()
-{
-    InstrumentTime::LookAgain();
+    tavioLost = tavioLost || tavioOpen;
+    tavioOpen = false;
 }
 
 double SimulatedGantro::TravelFor(qint64 ms)
@@ -172,51 +171,19 @@ double SimulatedGantro::TravelFor(qint64 ms)
     return double(spent) / double(ms);
 }
 
-void SimulatedGantro::MountTavio()
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    mounted = true;
-}
-
 void SimulatedGantro::UnmountTavio()
 {
     std::lock_guard<std::mutex> lock(mutex);
     mounted = false;
-    tavioLost = tavioLost || tavioOpen;
-    tavioOpen = false;
-}
-
-bool SimulatedGantro::IsPresent() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return present;
+    LoseTavioSession();
 }
 
 void SimulatedGantro::SetFault(GantroFault fault, bool on)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    faults[fault] = on;
+    SwitchFault(faults, fault, on);
     if (fault == GantroFault::CalibrationFails)
         calibrations = 0;
-}
-
-bool SimulatedGantro::Fault(GantroFault fault) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = faults.find(fault);
-    return found != faults.end() && found->second;
-}
-
-void SimulatedGantro::SetFaultyTarget(TablePoint target)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    faultyTarget = target;
-}
-
-void SimulatedGantro::SetFaultyError(float dx, float dy)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    faultyError = {dx, dy};
 }
 
 void SimulatedGantro::SetFailingCalibration(int attempt)
@@ -273,12 +240,6 @@ uint32_t SimulatedGantro::ConnectionStatus() const
            | (present && powered ? TablePresent : 0) | (tableOpen ? TableOpen : 0);
 }
 
-bool SimulatedGantro::TavioSessionLost() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return tavioLost;
-}
-
 ULO_Result SimulatedGantro::Usable(QString* error) const
 {
     if (!present || !powered) {
@@ -307,8 +268,7 @@ TablePoint SimulatedGantro::Landing(TablePoint target) const
         return (float(mixed) / 999.0f * 2.0f - 1.0f) * MechanicalError * 0.9f;
     };
     TablePoint landed{target.x + wobble(1), target.y + wobble(2)};
-    const auto found = faults.find(GantroFault::PositionError);
-    if (found != faults.end() && found->second && Near(target, faultyTarget))
+    if (faults.count(GantroFault::PositionError) && Near(target, faultyTarget))
         landed = {target.x + faultyError.x, target.y + faultyError.y};
     return landed;
 }
@@ -326,12 +286,12 @@ ULO_Result SimulatedGantro::Travel(TablePoint target, int speed, bool relative, 
             *error = QStringLiteral("Position (%1, %2) is outside the table").arg(target.x).arg(target.y);
             return ULO_ERR_ILLEGAL_POSITION;
         }
-        if (mounted && faults[GantroFault::TavioMisaligned]) {
+        if (mounted && faults.count(GantroFault::TavioMisaligned)) {
             *error = QStringLiteral("Carriage sensor: Tavio not seated");
             return ULO_ERR_NOT_MOUNTED_ON_TABLE;
         }
         from = position;
-        blocked = faults[GantroFault::ObjectOnTable];
+        blocked = faults.count(GantroFault::ObjectOnTable) != 0;
         ++moves;
         // An object on the table stops the carriage half-way.
         landed = blocked ? TablePoint{(from.x + target.x) / 2, (from.y + target.y) / 2} : Landing(target);
@@ -381,8 +341,7 @@ ULO_Result SimulatedGantro::GetPosition(float* x, float* y, QString* error) cons
         *error = QStringLiteral("Missing output argument");
         return ULO_ERR_INVALID_ARGUMENT;
     }
-    const auto unread = faults.find(GantroFault::PositionUnread);
-    if (unread != faults.end() && unread->second)
+    if (faults.count(GantroFault::PositionUnread))
         return ULO_OK;
     *x = position.x;
     *y = position.y;
@@ -455,7 +414,7 @@ ULO_Result SimulatedGantro::Calibrate(QString* error)
         return ULO_ERR_DEVICE_NOT_CONNECTED;
     }
     ++calibrations;
-    if (faults[GantroFault::CalibrationFails] && calibrations == failingAttempt) {
+    if (faults.count(GantroFault::CalibrationFails) && calibrations == failingAttempt) {
         *error = QStringLiteral("White tile not found at attempt %1").arg(calibrations);
         return ULO_ERR_NOT_ON_WHITE_TILE;
     }
@@ -547,12 +506,6 @@ ULO_Result SimulatedGantro::StoreWhiteBase(const std::vector<float>& values, qin
     return ULO_OK;
 }
 
-std::vector<float> SimulatedGantro::WhiteBase() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return whiteBase;
-}
-
 void SimulatedGantro::RestoreFactoryWhiteBase()
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -569,25 +522,14 @@ double SimulatedGantro::WhiteBaseLightness() const
 double SimulatedGantro::WhiteReferenceLightness() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    const auto dark = faults.find(GantroFault::DarkWhiteReference);
-    return dark != faults.end() && dark->second ? DarkWhiteReferenceL : WhiteReferenceL;
-}
-
-double SimulatedGantro::WhiteTileDeltaE() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return WhiteTileDeltaELocked();
+    return faults.count(GantroFault::DarkWhiteReference) ? DarkWhiteReferenceL : WhiteReferenceL;
 }
 
 double SimulatedGantro::WhiteTileDeltaELocked() const
 {
-    const auto fault = [this](GantroFault f) {
-        const auto found = faults.find(f);
-        return found != faults.end() && found->second;
-    };
-    if (fault(GantroFault::DirtyWhiteTile))
+    if (faults.count(GantroFault::DirtyWhiteTile))
         return 1.35;
-    const double reference = fault(GantroFault::DarkWhiteReference) ? DarkWhiteReferenceL : WhiteReferenceL;
+    const double reference = faults.count(GantroFault::DarkWhiteReference) ? DarkWhiteReferenceL : WhiteReferenceL;
     // Even a fresh white base leaves a trace of difference.
     return std::max(0.12, std::abs(reference - BaseLightness(whiteBase)));
 }

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace Kalvex {
@@ -37,35 +37,23 @@ class SimulatedGantro : public SimulatedInstrument
 
 public:
     // Connection status bits as the library reports them for a table handle.
-    static constexpr uint32_t SpectroPresent = 1;
-    static constexpr uint32_t SpectroOpen = 2;
-    static constexpr uint32_t TablePresent = 4;
-    static constexpr uint32_t TableOpen = 8;
+    enum ConnectionBit : uint32_t { SpectroPresent = 1, SpectroOpen = 2, TablePresent = 4, TableOpen = 8 };
 
-    // The carriage's reach, the home corner and the white tile's centre.
-    static constexpr float MinX = -160.0f, MaxX = 160.0f, MinY = 0.0f, MaxY = 400.0f;
+    // The home corner and the white tile's centre.
     static constexpr TablePoint Home{-160.0f, 0.0f};
     static constexpr TablePoint WhiteTile{110.2f, 120.0f};
-    // How far from the tile's centre a calibration still sees only white.
-    static constexpr float WhiteTileRadius = 2.0f;
-    // The white reference (the tile on the height wheel the carriage
-    // calibrates on, and the Tavio measures in a white transfer): its CIELab
-    // D50 lightness, clean and darkened, and the factory's white base.
+    // The white reference's CIELab D50 lightness when clean (the tile on
+    // the height wheel the carriage calibrates on, and the Tavio measures
+    // in a white transfer).
     static constexpr double WhiteReferenceL = 93.5;
-    static constexpr double DarkWhiteReferenceL = 45.0;
-    // A calibration fails (2005) when the tile differs from the stored
-    // white base by more than this.
-    static constexpr double WhiteTileLimitDeltaE = 0.8;
-    // The carriage's ordinary error per axis, and the error of PositionError.
-    static constexpr float MechanicalError = 0.3f;
+    // The error of PositionError along x.
     static constexpr float FaultyError = 1.4f;
-    // Millimetres per second of a move and of a scan.
+    // Millimetres per second of a move.
     static constexpr int MoveSpeed = 120;
-    static constexpr int ScanSpeed = 40;
 
     SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path);
 
-    QString Path() const;
+    QString Path() const { return Locked(mutex, path); }
     // Its status, the Tavio it carries, power, carriage and white base.
     QString StateText() const override;
     const FaultSwitches& Faults() const override { return GantroFaults(); }
@@ -80,16 +68,16 @@ public:
     // table is no longer present) while a Tavio on the hub stays, and an
     // open session of the table stays stale until the program closes it.
     void SetPowered(bool on);
-    bool IsPowered() const;
-    void MountTavio();
+    bool IsPowered() const { return Locked(mutex, powered); }
+    void MountTavio() { UnderLock(mutex, [&] { mounted = true; }); }
     void UnmountTavio();
-    bool IsPresent() const;
+    bool IsPresent() const { return Locked(mutex, present); }
     void SetFault(GantroFault fault, bool on);
-    bool Fault(GantroFault fault) const;
+    bool Fault(GantroFault fault) const { return UnderLock(mutex, [&] { return faults.count(fault) != 0; }); }
     // The target at which PositionError strikes, and by how much the
     // carriage then misses it in each axis (FaultyError along x by default).
-    void SetFaultyTarget(TablePoint target);
-    void SetFaultyError(float dx, float dy);
+    void SetFaultyTarget(TablePoint target) { UnderLock(mutex, [&] { faultyTarget = target; }); }
+    void SetFaultyError(float dx, float dy) { UnderLock(mutex, [&] { faultyError = {dx, dy}; }); }
     // CalibrationFails strikes at this attempt (1 = the next one).
     void SetFailingCalibration(int attempt);
     // Something the table itself loses: no open session survives it.
@@ -103,7 +91,7 @@ public:
     uint32_t ConnectionStatus() const;
     // The Tavio left while open through the table: its session is gone,
     // even once it is back, until the table is opened or closed again.
-    bool TavioSessionLost() const;
+    bool TavioSessionLost() const { return Locked(mutex, tavioLost); }
 
     ULO_Result SetPosition(float x, float y, QString* error);
     ULO_Result GetPosition(float* x, float* y, QString* error) const;
@@ -121,15 +109,12 @@ public:
     // factors, as the Tavio measured them); empty: the factory's.
     // The table must be present and open.
     ULO_Result StoreWhiteBase(const std::vector<float>& values, qint64 secondsSince1970, QString* error);
-    std::vector<float> WhiteBase() const;
+    std::vector<float> WhiteBase() const { return Locked(mutex, whiteBase); }
     // Back to the white base the table left the factory with.
     void RestoreFactoryWhiteBase();
     // Lightness of the stored white base and of the white reference now.
     double WhiteBaseLightness() const;
     double WhiteReferenceLightness() const;
-    // How far the white reference lies from the stored white base, as the
-    // table's calibration judges it (dirt included).
-    double WhiteTileDeltaE() const;
 
     // The duration in clock milliseconds of a move over distance mm.
     static qint64 TravelMs(float distance, int speed);
@@ -141,6 +126,8 @@ protected:
 private:
     const QString& serialNumber = serial; // as the table's messages name it
     ULO_Result Usable(QString* error) const;
+    // How far the white reference lies from the stored white base, as the
+    // table's calibration judges it (dirt included).
     double WhiteTileDeltaELocked() const;
     // Moves the carriage (on the clock) and counts it; the table's lock is
     // not held while it travels.
@@ -149,8 +136,9 @@ private:
     // Waits out a travel of ms clock milliseconds; the share of it done
     // when an unplug or a power cut ended it, else 1.
     double TravelFor(qint64 ms);
-    // The table lost its cable or its mains: a travel under way stops.
-    void InterruptTravel();
+    // The Tavio left or its way to the program is gone: an open session of
+    // it is lost (under the lock).
+    void LoseTavioSession();
 
 
     mutable std::mutex mutex; //!< Guards everything below.
@@ -161,7 +149,7 @@ private:
     bool tableOpen = false;
     bool tavioOpen = false;
     bool tavioLost = false;
-    std::map<GantroFault, bool> faults;
+    std::set<GantroFault> faults;
     TablePoint faultyTarget{150.0f, 330.0f};
     TablePoint faultyError{FaultyError, 0.0f};
     int failingAttempt = 1;

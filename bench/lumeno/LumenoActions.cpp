@@ -25,13 +25,7 @@ bool Act(const std::shared_ptr<SimulatedLumeno>& lumeno, const OperatorAction& a
     return true;
 }
 
-const bool registered = [] {
-    RegisterFamilyActions<SimulatedLumeno>(
-        LumenoFaults(), [](const QString& id) { return LumenoBench::Instance().Instrument(id); },
-        []() -> HandsSwitch& { return LumenoHands::Instance(); }, Act);
-    LumenoHands::Instance();
-    return true;
-}();
+const bool registered = RegisterFamilyActions<LumenoBench, LumenoHands>(LumenoFaults(), Act);
 
 } // namespace
 

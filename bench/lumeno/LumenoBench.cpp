@@ -13,24 +13,16 @@ LumenoBench& LumenoBench::Instance()
 
 LumenoBench::LumenoBench()
 {
-    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedLumeno>::Family family;
     family.deviceTypes = {DeviceTypes::Lumeno};
-    family.make = [this](const VirtualInstrument& instrument) {
-        auto lumeno = std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
-                                                        QString::fromStdString(instrument.path));
-        connect(lumeno.get(), &SimulatedLumeno::Changed, this, &LumenoBench::InstrumentsChanged,
-                Qt::DirectConnection);
-        return lumeno;
+    family.make = [](const VirtualInstrument& instrument) {
+        return std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
+                                                 QString::fromStdString(instrument.path));
     };
     // A new appearance ends the toolkit's session even where the path stays.
     family.follow = [](const BenchRoster<SimulatedLumeno>::Change& change, bool) {
         change.instrument->SetPresent(change.now.present, QString::fromStdString(change.now.path),
                                       change.now.enumeration);
-    };
-    family.after = [this](bool added, bool) {
-        if (added)
-            emit InstrumentsChanged();
     };
     roster.Follow(std::move(family));
 }

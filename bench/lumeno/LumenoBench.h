@@ -15,38 +15,22 @@
 #include "BenchRoster.h"
 #include "SimulatedLumeno.h"
 
-#include <QObject>
 #include <QString>
-
-#include <memory>
-#include <vector>
 
 namespace Kalvex {
 namespace Bench {
 
-class LumenoBench : public QObject
+class LumenoBench : public FamilyBench<SimulatedLumeno>
 {
-    Q_OBJECT
-
 public:
     static LumenoBench& Instance();
 
-    // The instrument with this bench id; null for none or another kind.
-    std::shared_ptr<SimulatedLumeno> Instrument(const QString& benchId) const { return roster.Find(benchId); }
-    // Every Lumeno on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedLumeno>> Instruments() const { return roster.All(); }
     // The first present one with these USB ids, in bus order (the toolkit
     // opens the first instrument of the product it was told).
     std::shared_ptr<SimulatedLumeno> FirstPresent(int vendorId, int productId) const;
 
-signals:
-    // An instrument came or went, or its state changed (any thread).
-    void InstrumentsChanged();
-
 private:
     LumenoBench();
-
-    BenchRoster<SimulatedLumeno> roster;
 };
 
 } // namespace Bench

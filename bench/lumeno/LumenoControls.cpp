@@ -21,8 +21,7 @@ InstrumentControls* LumenoControls(const std::shared_ptr<SimulatedLumeno>& lumen
 
 namespace {
 
-const bool registered = RegisterInstrumentControls(
-    {DeviceTypes::Lumeno}, [](const QString& id) { return LumenoBench::Instance().Instrument(id); }, LumenoControls);
+const bool registered = RegisterInstrumentControls<LumenoBench>({DeviceTypes::Lumeno}, LumenoControls);
 
 } // namespace
 

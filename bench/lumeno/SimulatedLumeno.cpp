@@ -15,6 +15,14 @@ namespace Bench {
 
 namespace {
 
+// Clock milliseconds the toolkit's calls take.
+constexpr qint64 DarkCalibrationMs = 2000;
+constexpr qint64 RefreshMeasurementMs = 1000;
+constexpr qint64 MeasurementMs = 400;
+// The light (cd/m²) a CRT's refresh must bring at least to be measured.
+constexpr double RefreshMinimumLuminance = 20.0;
+constexpr double RefreshRateHz = 85.0;
+
 constexpr char StandardCode[4] = {'K', 'o', 'P', 'd'};
 constexpr char LightEditionCode[4] = {'H', 'o', 'z', 'e'};
 
@@ -81,18 +89,6 @@ void SimulatedLumeno::SetPresent(bool nowPresent, const QString& nowPath, int en
     emit Changed();
 }
 
-bool SimulatedLumeno::IsPresent() const
-{
-    QMutexLocker lock(&mutex);
-    return present;
-}
-
-QString SimulatedLumeno::DevicePath() const
-{
-    QMutexLocker lock(&mutex);
-    return path;
-}
-
 void SimulatedLumeno::Place(LumenoPlacement where)
 {
     if (where == LumenoPlacement::Screen) {
@@ -125,36 +121,14 @@ void SimulatedLumeno::HangOnScreenAt(const QPoint& global)
     emit Changed();
 }
 
-LumenoPlacement SimulatedLumeno::Placement() const
-{
-    QMutexLocker lock(&mutex);
-    return placement;
-}
-
-QPoint SimulatedLumeno::ScreenPosition() const
-{
-    QMutexLocker lock(&mutex);
-    return screenPosition;
-}
-
 void SimulatedLumeno::SetFault(LumenoFault fault, bool on)
 {
     {
         QMutexLocker lock(&mutex);
-        if (on == (faults.count(fault) > 0))
+        if (!SwitchFault(faults, fault, on))
             return;
-        if (on)
-            faults.insert(fault);
-        else
-            faults.erase(fault);
     }
     emit Changed();
-}
-
-bool SimulatedLumeno::Fault(LumenoFault fault) const
-{
-    QMutexLocker lock(&mutex);
-    return faults.count(fault) > 0;
 }
 
 QString SimulatedLumeno::StateText() const
@@ -210,12 +184,6 @@ void SimulatedLumeno::Close()
         open = false;
     }
     emit Changed();
-}
-
-bool SimulatedLumeno::IsOpen() const
-{
-    QMutexLocker lock(&mutex);
-    return open;
 }
 
 bool SimulatedLumeno::Supports(int function) const
@@ -365,12 +333,6 @@ int SimulatedLumeno::MeasureYxy(double* Yxy)
     }
     emit Changed();
     return VRN_OK;
-}
-
-int SimulatedLumeno::SelectedCalibration() const
-{
-    QMutexLocker lock(&mutex);
-    return selectedCalibration;
 }
 
 std::array<double, 3> SimulatedLumeno::LightNow()

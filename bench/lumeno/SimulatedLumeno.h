@@ -40,14 +40,6 @@ class SimulatedLumeno : public SimulatedInstrument
     Q_OBJECT
 
 public:
-    // Clock milliseconds the toolkit's calls take.
-    static constexpr qint64 DarkCalibrationMs = 2000;
-    static constexpr qint64 RefreshMeasurementMs = 1000;
-    static constexpr qint64 MeasurementMs = 400;
-    // The light (cd/m²) a CRT's refresh must bring at least to be measured.
-    static constexpr double RefreshMinimumLuminance = 20.0;
-    static constexpr double RefreshRateHz = 85.0;
-
     SimulatedLumeno(const QString& id, const QString& serial, const QString& revision, const QString& path);
 
     bool IsVersion2() const { return version2; }
@@ -59,8 +51,8 @@ public:
     // On the bus at this path in its n-th appearance, or gone; a new
     // appearance loses the session also when no one saw it gone.
     void SetPresent(bool present, const QString& path, int enumeration);
-    bool IsPresent() const;
-    QString DevicePath() const;
+    bool IsPresent() const { return Locked(mutex, present); }
+    QString DevicePath() const { return Locked(mutex, path); }
 
     // The person.
     void Place(LumenoPlacement where);
@@ -68,10 +60,10 @@ public:
     // (else in the middle of its front window).
     void HangOnScreen();
     void HangOnScreenAt(const QPoint& global);
-    LumenoPlacement Placement() const;
-    QPoint ScreenPosition() const;
+    LumenoPlacement Placement() const { return Locked(mutex, placement); }
+    QPoint ScreenPosition() const { return Locked(mutex, screenPosition); }
     void SetFault(LumenoFault fault, bool on);
-    bool Fault(LumenoFault fault) const;
+    bool Fault(LumenoFault fault) const { return UnderLock(mutex, [&] { return faults.count(fault) > 0; }); }
     // What it sees and did, for the panel.
     QString StateText() const override;
 
@@ -79,7 +71,7 @@ public:
     // ombrix/LumenoToolkit.h.
     int Open(const char* accessCode, char* version);
     void Close();
-    bool IsOpen() const;
+    bool IsOpen() const { return Locked(mutex, open); }
     bool Supports(int function) const;
     int SelectCalibration(bool lcd);
     int CalibrateDarkCurrent();
@@ -87,7 +79,7 @@ public:
     int MeasureYxy(double* Yxy);
     // The calibration the program chose since it opened the instrument
     // (kept after it closed): 1 LCD, 0 CRT, -1 none.
-    int SelectedCalibration() const;
+    int SelectedCalibration() const { return Locked(mutex, selectedCalibration); }
 
     const FaultSwitches& Faults() const override { return LumenoFaults(); }
 

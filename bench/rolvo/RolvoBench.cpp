@@ -13,7 +13,6 @@ RolvoBench& RolvoBench::Instance()
 
 RolvoBench::RolvoBench()
 {
-    LiveOnApplicationThread(*this);
     BenchRoster<SimulatedRolvo>::Family family;
     family.deviceTypes = {DeviceTypes::Rolvo};
     family.make = [](const VirtualInstrument& instrument) {
@@ -28,28 +27,7 @@ RolvoBench::RolvoBench()
         else if (change.Left())
             change.instrument->Unplug();
     };
-    family.after = [this](bool added, bool) {
-        if (added)
-            emit ReadersChanged();
-    };
     roster.Follow(std::move(family));
-}
-
-std::shared_ptr<SimulatedRolvo> RolvoBench::ReaderAt(const QString& path) const
-{
-    if (path.isEmpty())
-        return nullptr;
-    for (const auto& reader : Readers()) {
-        if (reader->IsPresent() && reader->Path() == path)
-            return reader;
-    }
-    return nullptr;
-}
-
-void RolvoBench::ClearFaults()
-{
-    for (const auto& reader : Readers())
-        reader->ClearFaults();
 }
 
 } // namespace Bench

@@ -14,39 +14,20 @@
 #include "BenchRoster.h"
 #include "SimulatedRolvo.h"
 
-#include <QObject>
 #include <QString>
-
-#include <memory>
-#include <vector>
 
 namespace Kalvex {
 namespace Bench {
 
-class RolvoBench : public QObject
+class RolvoBench : public FamilyBench<SimulatedRolvo>
 {
-    Q_OBJECT
-
 public:
     static RolvoBench& Instance();
 
-    // The reader with this bench id; null for none.
-    std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const { return roster.Find(benchId); }
-    // The reader present at this device interface path; null for none.
-    std::shared_ptr<SimulatedRolvo> ReaderAt(const QString& path) const;
-    // Every reader on the bench, present or not, in bench order.
-    std::vector<std::shared_ptr<SimulatedRolvo>> Readers() const { return roster.All(); }
-    // Clears every fault switch of every reader.
-    void ClearFaults();
-
-signals:
-    // A reader was added to the bench (the panel shows its controls).
-    void ReadersChanged();
+    std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const { return Instrument(benchId); }
 
 private:
     RolvoBench();
-
-    BenchRoster<SimulatedRolvo> roster;
 };
 
 } // namespace Bench

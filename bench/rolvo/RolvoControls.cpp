@@ -20,8 +20,7 @@ InstrumentControls* RolvoControls(const std::shared_ptr<SimulatedRolvo>& reader,
     return row;
 }
 
-const bool registered = RegisterInstrumentControls(
-    {DeviceTypes::Rolvo}, [](const QString& id) { return RolvoBench::Instance().Reader(id); }, RolvoControls);
+const bool registered = RegisterInstrumentControls<RolvoBench>({DeviceTypes::Rolvo}, RolvoControls);
 
 } // namespace
 

@@ -32,7 +32,7 @@ void RolvoHands::TargetSeen(const QPoint& global)
     if (!insert && picture != RemovePicture)
         return;
     React([this, insert] {
-        for (const auto& reader : RolvoBench::Instance().Readers()) {
+        for (const auto& reader : RolvoBench::Instance().Instruments()) {
             if (!reader->IsOpen())
                 continue;
             insert ? reader->InsertChart() : reader->RemoveChart();
@@ -57,13 +57,7 @@ bool Act(const std::shared_ptr<SimulatedRolvo>& reader, const OperatorAction& ac
     return true;
 }
 
-const bool registered = [] {
-    RegisterFamilyActions<SimulatedRolvo>(
-        RolvoFaults(), [](const QString& id) { return RolvoBench::Instance().Reader(id); },
-        []() -> HandsSwitch& { return RolvoHands::Instance(); }, Act);
-    RolvoHands::Instance(); // registers itself with the responder
-    return true;
-}();
+const bool registered = RegisterFamilyActions<RolvoBench, RolvoHands>(RolvoFaults(), Act);
 
 } // namespace
 

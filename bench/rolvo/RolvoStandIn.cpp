@@ -52,7 +52,7 @@ ROLVO_Result RolvoStandIn::Finish(const char* call, const RolvoOutcome& outcome)
 std::shared_ptr<SimulatedRolvo> RolvoStandIn::Find(const char* device, RolvoOutcome& outcome)
 {
     const QString path = QString::fromUtf8(device ? device : "");
-    for (const auto& reader : RolvoBench::Instance().Readers()) {
+    for (const auto& reader : RolvoBench::Instance().Instruments()) {
         if (reader->Path() == path) {
             CallLedger::Instance().Addressed(reader->Id());
             return reader;
@@ -107,7 +107,7 @@ ROLVO_Result RolvoStandIn::SetOption(const char* device, const char* key, const 
     const std::string text = value;
     if (!device) {
         if (name == "Reset" && text == "All") {
-            for (const auto& reader : RolvoBench::Instance().Readers())
+            for (const auto& reader : RolvoBench::Instance().Instruments())
                 reader->Close();
             lastErrorText.clear();
             lastErrorNumber = ROLVO_OK;

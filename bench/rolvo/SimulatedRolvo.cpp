@@ -10,6 +10,12 @@ namespace Bench {
 
 namespace {
 
+// How fast the carriage travels, millimetres per clock second.
+constexpr double CarriageSpeed = 120.0;
+// How long a stuck carriage tries before the reader gives up.
+constexpr qint64 StuckGiveUpMs = 4000;
+constexpr const char* FirmwareVersion = "2.14.0";
+
 RolvoOutcome NotConnected(const QString& id)
 {
     return RolvoOutcome::Failure(ROLVO_ERR_DEVICE_NOT_CONNECTED, QString("Reader %1 is not connected").arg(id));
@@ -35,12 +41,6 @@ SimulatedRolvo::SimulatedRolvo(const QString& id, const QString& serialNumber, c
 {
 }
 
-QString SimulatedRolvo::Path() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return path;
-}
-
 void SimulatedRolvo::InsertChart()
 {
     {
@@ -59,28 +59,14 @@ void SimulatedRolvo::RemoveChart()
     emit Changed();
 }
 
-bool SimulatedRolvo::ChartInserted() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return chart;
-}
-
 void SimulatedRolvo::SetFault(RolvoFault fault, bool on)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (fault == RolvoFault::ChartSensorStuck && on && !faults[fault])
+        if (SwitchFault(faults, fault, on) && fault == RolvoFault::ChartSensorStuck && on)
             stuckReading = chart;
-        faults[fault] = on;
     }
     emit Changed();
-}
-
-bool SimulatedRolvo::HasFault(RolvoFault fault) const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = faults.find(fault);
-    return found != faults.end() && found->second;
 }
 
 QString SimulatedRolvo::StateText() const
@@ -116,12 +102,6 @@ void SimulatedRolvo::Unplug()
     emit Changed();
 }
 
-bool SimulatedRolvo::IsPresent() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return present;
-}
-
 RolvoOutcome SimulatedRolvo::Open()
 {
     {
@@ -129,7 +109,6 @@ RolvoOutcome SimulatedRolvo::Open()
         if (!present)
             return NotConnected(id);
         open = true;
-        sensorReadings = 0;
     }
     emit Changed();
     return RolvoOutcome::Ok();
@@ -144,12 +123,6 @@ void SimulatedRolvo::Close()
     emit Changed();
 }
 
-bool SimulatedRolvo::IsOpen() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return open;
-}
-
 RolvoOutcome SimulatedRolvo::Usable()
 {
     bool pull = false;
@@ -159,8 +132,7 @@ RolvoOutcome SimulatedRolvo::Usable()
             return NotConnected(id);
         if (!open)
             return RolvoOutcome::Failure(ROLVO_ERR_DEVICE_NOT_OPEN, QString("Reader %1 is not open").arg(id));
-        pull = faults[RolvoFault::Disconnect];
-        faults[RolvoFault::Disconnect] = false;
+        pull = faults.erase(RolvoFault::Disconnect) > 0;
     }
     if (pull) {
         // The bus tells the bench, which unplugs this reader.
@@ -175,8 +147,7 @@ RolvoOutcome SimulatedRolvo::ChartSensor(bool& inserted)
     if (const RolvoOutcome usable = Usable(); !usable.IsOk())
         return usable;
     std::lock_guard<std::mutex> lock(mutex);
-    inserted = faults[RolvoFault::ChartSensorStuck] ? stuckReading : chart;
-    ++sensorReadings;
+    inserted = faults.count(RolvoFault::ChartSensorStuck) ? stuckReading : chart;
     return RolvoOutcome::Ok();
 }
 
@@ -189,7 +160,7 @@ RolvoOutcome SimulatedRolvo::MoveHome()
     {
         std::lock_guard<std::mutex> lock(mutex);
         from = position;
-        stuck = faults[RolvoFault::CarriageStuck];
+        stuck = faults.count(RolvoFault::CarriageStuck) != 0;
     }
     const qint64 travelMs = stuck ? StuckGiveUpMs : qint64(std::ceil(from / CarriageSpeed * 1000.0));
     // A cable pulled on the way ends the move where the carriage stands.
@@ -226,18 +197,6 @@ RolvoOutcome SimulatedRolvo::Option(const QString& key, QString& value)
     else
         return RolvoOutcome::Failure(ROLVO_ERR_UNKNOWN_OPTION, QString("Unknown option '%1'").arg(key));
     return RolvoOutcome::Ok();
-}
-
-double SimulatedRolvo::CarriagePosition() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return position;
-}
-
-int SimulatedRolvo::SensorReadings() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return sensorReadings;
 }
 
 } // namespace Bench

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace Kalvex {
@@ -42,25 +42,20 @@ class SimulatedRolvo : public SimulatedInstrument
 public:
     // Where the carriage rests after the last sheet, millimetres from home.
     static constexpr double ParkPosition = 182.5;
-    // How fast the carriage travels, millimetres per clock second.
-    static constexpr double CarriageSpeed = 120.0;
-    // How long a stuck carriage tries before the reader gives up.
-    static constexpr qint64 StuckGiveUpMs = 4000;
-    static constexpr const char* FirmwareVersion = "2.14.0";
 
     SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path);
 
     QString SerialNumber() const { return SerialText(); }
-    QString Path() const;
+    QString Path() const { return Locked(mutex, path); }
 
     const FaultSwitches& Faults() const override { return RolvoFaults(); }
 
     // --- The hands on the bench ---
     void InsertChart();
     void RemoveChart();
-    bool ChartInserted() const;
+    bool ChartInserted() const { return Locked(mutex, chart); }
     void SetFault(RolvoFault fault, bool on);
-    bool HasFault(RolvoFault fault) const;
+    bool HasFault(RolvoFault fault) const { return UnderLock(mutex, [&] { return faults.count(fault) != 0; }); }
     // One line for the panel: presence, session, chart, carriage.
     QString StateText() const override;
 
@@ -70,19 +65,17 @@ public:
     void Plug(const QString& newPath, int enumeration);
     // The reader leaves the bus; an open session is lost with it.
     void Unplug();
-    bool IsPresent() const;
+    bool IsPresent() const { return Locked(mutex, present); }
 
     // --- Library requests ---
     RolvoOutcome Open();
     void Close();
-    bool IsOpen() const;
+    bool IsOpen() const { return Locked(mutex, open); }
     RolvoOutcome ChartSensor(bool& inserted);
     // Travels on the clock; the reader's lock is not held meanwhile.
     RolvoOutcome MoveHome();
     RolvoOutcome Option(const QString& key, QString& value);
-    double CarriagePosition() const;
-    // How often the program has read the chart sensor since it opened the reader.
-    int SensorReadings() const;
+    double CarriagePosition() const { return Locked(mutex, position); }
 
 protected:
     void SetFaultValue(int value, bool on) override { SetFault(RolvoFault(value), on); }
@@ -100,9 +93,8 @@ private:
     bool open = false;
     bool chart = false;
     bool stuckReading = false; // what a stuck sensor keeps reporting
-    std::map<RolvoFault, bool> faults;
+    std::set<RolvoFault> faults;
     double position = ParkPosition;
-    int sensorReadings = 0;
 };
 
 } // namespace Bench

@@ -26,24 +26,6 @@ SimulatedTavio::~SimulatedTavio() = default;
 
 // --- Presence ------------------------------------------------------------------
 
-bool SimulatedTavio::IsPresent() const
-{
-    QMutexLocker lock(&mutex);
-    return present;
-}
-
-std::string SimulatedTavio::Path() const
-{
-    QMutexLocker lock(&mutex);
-    return path;
-}
-
-QString SimulatedTavio::Table() const
-{
-    QMutexLocker lock(&mutex);
-    return table;
-}
-
 void SimulatedTavio::SetPresence(bool nowPresent, const std::string& nowPath, const QString& nowTable)
 {
     {
@@ -92,12 +74,8 @@ void SimulatedTavio::SetFault(TavioFault fault, bool on)
 {
     {
         QMutexLocker lock(&mutex);
-        if (Fault(fault) == on)
+        if (!SwitchFault(faults, fault, on))
             return;
-        if (on)
-            faults.insert(fault);
-        else
-            faults.erase(fault);
         frozenView.reset();
         // Switching the damage on or off replaces what a restore wrote.
         if (fault == TavioFault::Corrupted)
@@ -105,12 +83,6 @@ void SimulatedTavio::SetFault(TavioFault fault, bool on)
     }
     qCInfo(lcTavio).noquote() << Id() << "fault" << TavioFaults().Name(fault) << (on ? "on" : "off");
     Notify();
-}
-
-bool SimulatedTavio::HasFault(TavioFault fault) const
-{
-    QMutexLocker lock(&mutex);
-    return Fault(fault);
 }
 
 void SimulatedTavio::ScheduleLampRestoration()
@@ -122,25 +94,7 @@ void SimulatedTavio::ScheduleLampRestoration()
     Notify();
 }
 
-bool SimulatedTavio::LampRestorationDue() const
-{
-    QMutexLocker lock(&mutex);
-    return restorationRequested;
-}
-
 // --- What it shows -------------------------------------------------------------
-
-bool SimulatedTavio::IsOpen() const
-{
-    QMutexLocker lock(&mutex);
-    return open;
-}
-
-QString SimulatedTavio::MeasurementMode() const
-{
-    QMutexLocker lock(&mutex);
-    return settings.mode;
-}
 
 QString SimulatedTavio::StateText() const
 {
@@ -182,12 +136,6 @@ void SimulatedTavio::SetOptionOverride(const QString& key, std::optional<QString
         overrides.options.erase(key);
 }
 
-void SimulatedTavio::ClearOverrides()
-{
-    QMutexLocker lock(&mutex);
-    overrides.Clear();
-}
-
 void SimulatedTavio::SetRawReadings(std::vector<std::vector<int32_t>> readings)
 {
     QMutexLocker lock(&mutex);
@@ -212,24 +160,6 @@ void SimulatedTavio::SetPressAfterWait(std::optional<qint64> clockMs)
 {
     QMutexLocker lock(&mutex);
     overrides.pressAfterWait = clockMs;
-}
-
-std::vector<SimulatedTavio::Trigger> SimulatedTavio::Triggers() const
-{
-    QMutexLocker lock(&mutex);
-    return overrides.triggers;
-}
-
-std::vector<qint64> SimulatedTavio::WaitStarts() const
-{
-    QMutexLocker lock(&mutex);
-    return overrides.waitStarts;
-}
-
-void SimulatedTavio::SetRawLevel(std::optional<int32_t> counts)
-{
-    QMutexLocker lock(&mutex);
-    overrides.rawLevel = counts;
 }
 
 // --- Guarded helpers -----------------------------------------------------------

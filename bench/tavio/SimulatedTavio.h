@@ -83,10 +83,10 @@ public:
     const TavioIdentity& Identity() const { return identity; }
 
     // Presence on the virtual bus, kept up to date by TavioBench.
-    bool IsPresent() const;
-    std::string Path() const;
+    bool IsPresent() const { return Locked(mutex, present); }
+    std::string Path() const { return Locked(mutex, path); }
     // The Gantro it is mounted on; empty if none.
-    QString Table() const;
+    QString Table() const { return Locked(mutex, table); }
     void SetPresence(bool present, const std::string& path, const QString& table);
 
     // --- The person ---
@@ -94,14 +94,14 @@ public:
     // measurement target the program shows, else in the middle of the
     // program's front window (see ScreenProbe::WhereToHang).
     void Place(TavioPlacement placement);
-    TavioPlacement Placement() const;
+    TavioPlacement Placement() const { return Locked(mutex, placement); }
     // Puts it on the white reference of the table it stands beside (see
     // GantroBench::TableBeside); in the hand when there is no table.
     void PlaceOnWhiteReference();
     // Hangs it on the screen with its aperture at this global position.
     void HangOnScreen(const QPoint& global);
     // Where its aperture is while it hangs on the screen (global coordinates).
-    QPoint ScreenPosition() const;
+    QPoint ScreenPosition() const { return Locked(mutex, screenPosition); }
     // A short press of the measurement button.
     void PressButton();
     // Presses and holds the button, slides from the left end of the ruler
@@ -109,14 +109,14 @@ public:
     // the usual speed.
     void SlideAlongRuler(double metres, qint64 durationMs = -1);
     // The button is held (a press or a slide is under way).
-    bool ButtonHeld() const;
+    bool ButtonHeld() const { return UnderLock(mutex, [&] { return strokes.Held(); }); }
     // Through the virtual bus; false for an instrument no longer on it.
     bool Unplug();
     bool Plug();
 
     // --- The bench's faults ---
     void SetFault(TavioFault fault, bool on);
-    bool HasFault(TavioFault fault) const;
+    bool HasFault(TavioFault fault) const { return UnderLock(mutex, [&] { return Fault(fault); }); }
     const FaultSwitches& Faults() const override { return TavioFaults(); }
     // Makes the next precision calibration restore the lamp.
     void ScheduleLampRestoration();
@@ -125,10 +125,10 @@ public:
     // The option (name or number, as the library passes it) answers this
     // value while the instrument is open; nullopt removes the override.
     void SetOptionOverride(const QString& key, std::optional<QString> value);
-    void ClearOverrides();
+    void ClearOverrides() { UnderLock(mutex, [&] { overrides.Clear(); }); }
     // Every raw sensor sample reads exactly this count (a stuck sensor):
     // no dark pattern, no light, no noise. nullopt: the usual readings.
-    void SetRawLevel(std::optional<int32_t> counts);
+    void SetRawLevel(std::optional<int32_t> counts) { UnderLock(mutex, [&] { overrides.rawLevel = counts; }); }
     // Successive raw sensor readings return these samples exactly, one
     // vector per reading, starting again after the last (a known noise);
     // empty: the usual readings. SetRawLevel takes precedence.
@@ -143,19 +143,17 @@ public:
     // event handler while the instrument is open), the button is pressed
     // exactly this many clock ms later; nullopt: no such press.
     void SetPressAfterWait(std::optional<qint64> clockMs);
-    // A press at this clock time (Kalvex::Clock::Milliseconds()).
-    void PressButtonAt(qint64 clockMs);
-    bool LampRestorationDue() const;
+    bool LampRestorationDue() const { return Locked(mutex, restorationRequested); }
 
     // --- What it recorded (cleared by ClearOverrides) ---
     using Trigger = TavioOverrides::Trigger;
-    std::vector<Trigger> Triggers() const;
+    std::vector<Trigger> Triggers() const { return Locked(mutex, overrides.triggers); }
     // Clock ms of each time the program started waiting (registered its handler).
-    std::vector<qint64> WaitStarts() const;
+    std::vector<qint64> WaitStarts() const { return Locked(mutex, overrides.waitStarts); }
 
     // --- What it shows ---
-    bool IsOpen() const;
-    QString MeasurementMode() const;
+    bool IsOpen() const { return Locked(mutex, open); }
+    QString MeasurementMode() const { return Locked(mutex, settings.mode); }
     QString StateText() const override;
     // The library has reset: settings back to their defaults, the noise
     // starts again from the instrument's seed.

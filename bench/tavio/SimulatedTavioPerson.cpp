@@ -57,24 +57,9 @@ void SimulatedTavio::PlaceOnWhiteReference()
     Notify();
 }
 
-TavioPlacement SimulatedTavio::Placement() const
-{
-    QMutexLocker lock(&mutex);
-    return placement;
-}
-
 void SimulatedTavio::PressButton()
 {
     StartStroke(0, ButtonPressMs);
-}
-
-void SimulatedTavio::PressButtonAt(qint64 clockMs)
-{
-    std::weak_ptr<SimulatedTavio> self = weak_from_this();
-    scheduler.Schedule(qMax<qint64>(0, clockMs - Clock::Milliseconds()), [self] {
-        if (auto tavio = self.lock())
-            tavio->PressButton();
-    });
 }
 
 void SimulatedTavio::SlideAlongRuler(double metres, qint64 durationMs)
@@ -87,12 +72,6 @@ void SimulatedTavio::SlideAlongRuler(double metres, qint64 durationMs)
         placement = TavioPlacement::Ruler;
     }
     StartStroke(metres, qMax<qint64>(1, durationMs));
-}
-
-bool SimulatedTavio::ButtonHeld() const
-{
-    QMutexLocker lock(&mutex);
-    return strokes.Held();
 }
 
 void SimulatedTavio::StartStroke(double distance, qint64 durationMs)

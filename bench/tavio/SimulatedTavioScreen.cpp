@@ -22,12 +22,6 @@ void SimulatedTavio::HangOnScreen(const QPoint& global)
     Notify();
 }
 
-QPoint SimulatedTavio::ScreenPosition() const
-{
-    QMutexLocker lock(&mutex);
-    return screenPosition;
-}
-
 std::optional<ScreenProbe::View> SimulatedTavio::LookAtScreen(QMutexLocker<QMutex>& lock)
 {
     if (placement != TavioPlacement::Screen)

@@ -28,9 +28,7 @@ bool Act(const std::shared_ptr<SimulatedTavio>& tavio, const OperatorAction& act
     return true;
 }
 
-const bool registered = RegisterFamilyActions<SimulatedTavio>(
-    TavioFaults(), [](const QString& id) { return TavioBench::Instance().Instrument(id); },
-    []() -> HandsSwitch& { return TavioBench::Instance().Operator(); }, Act);
+const bool registered = RegisterFamilyActions<TavioBench>(TavioFaults(), Act);
 
 } // namespace
 

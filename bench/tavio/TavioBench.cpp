@@ -24,9 +24,7 @@ TavioBench& TavioBench::Instance()
     return bench;
 }
 
-TavioBench::TavioBench()
-    : actions(std::make_unique<BenchScheduler>(QStringLiteral("bench actions"))),
-      automaticOperator(std::make_unique<TavioHands>(*actions))
+TavioBench::TavioBench() : FamilyOperator(QStringLiteral("bench actions"))
 {
     LiveOnApplicationThread(*this);
     LiveOnApplicationThread(*automaticOperator);
@@ -41,7 +39,6 @@ TavioBench::TavioBench()
         auto tavio = std::make_shared<SimulatedTavio>(identity, [this, id](uint32_t event) { events.Emit(id, event); },
                                                       *actions);
         tavio->moveToThread(thread());
-        connect(tavio.get(), &SimulatedTavio::Changed, this, &TavioBench::InstrumentsChanged, Qt::DirectConnection);
         qCDebug(lcTavio) << "simulating" << id << "as" << identity.serialNumber << identity.revision;
         return tavio;
     };
@@ -62,16 +59,8 @@ TavioBench::TavioBench()
         if (report && (change.renewed || change.was != change.Is()))
             events.Emit(change.now.id, change.Is() ? ULO_EVENT_ATTACHED : ULO_EVENT_DISCONNECTED);
     };
-    family.after = [this](bool, bool) { emit InstrumentsChanged(); };
     roster.Follow(std::move(family));
     automaticOperator->SetEnabled(TavioHands::WantedByEnvironment());
-}
-
-TavioBench::~TavioBench()
-{
-    // Actions may use the operator: stop them first.
-    actions.reset();
-    automaticOperator.reset();
 }
 
 std::vector<std::shared_ptr<SimulatedTavio>> TavioBench::PresentInstruments() const

@@ -61,9 +61,8 @@ InstrumentControls* TavioControls(const std::shared_ptr<SimulatedTavio>& tavio, 
     return row;
 }
 
-const bool registered = RegisterInstrumentControls(
-    {DeviceTypes::Tavio, DeviceTypes::Vistro}, [](const QString& id) { return TavioBench::Instance().Instrument(id); },
-    TavioControls);
+const bool registered =
+    RegisterInstrumentControls<TavioBench>({DeviceTypes::Tavio, DeviceTypes::Vistro}, TavioControls);
 
 } // namespace
 

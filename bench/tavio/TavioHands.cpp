@@ -12,6 +12,15 @@
 namespace Kalvex {
 namespace Bench {
 
+namespace {
+
+// With retries on, how often a person presses again.
+constexpr int MaxRetries = 2;
+// The picture of a Tavio on a Gantro's white reference.
+constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
+
+} // namespace
+
 TavioHands::TavioHands(BenchScheduler& scheduler) : ReactingHands(QStringLiteral("Tavio hands"), scheduler)
 {
 }
@@ -114,12 +123,6 @@ void TavioHands::ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool
               },
               SimulatedTavio::ButtonPressMs);
     }
-}
-
-void TavioHands::ProgramStoppedWaiting()
-{
-    QMutexLocker lock(&mutex);
-    ++waitGeneration;
 }
 
 bool TavioHands::StillWaiting(quint64 generation) const

@@ -36,11 +36,8 @@ public:
     // How far they slide along the ruler, metres.
     static constexpr double SlideDistance = 0.40;
     // With retries on, a person who pressed and sees the program still
-    // waiting presses again after this long, at most MaxRetries times.
+    // waiting presses again after this long, at most twice.
     static constexpr qint64 RetryMs = 5000;
-    static constexpr int MaxRetries = 2;
-    // The picture of a Tavio on a Gantro's white reference.
-    static constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
 
     // On the scheduler of the bench's own actions (strokes, presses).
     explicit TavioHands(BenchScheduler& scheduler);
@@ -57,7 +54,7 @@ public:
     // as it does for the emission measurement.
     void ProgramWaits(const std::shared_ptr<SimulatedTavio>& tavio, bool emissionPhase);
     // The program removed or replaced its handler: a wait they were reacting to is over.
-    void ProgramStoppedWaiting();
+    void ProgramStoppedWaiting() { UnderLock(mutex, [&] { ++waitGeneration; }); }
 
     // The person sees a measurement target at this global position (GUI
     // thread): the instruments in their care that the program has open go

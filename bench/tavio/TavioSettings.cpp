@@ -1,6 +1,7 @@
 #include "TavioSettings.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Kalvex {
 namespace Bench {
@@ -13,17 +14,41 @@ bool IsOneOf(const QString& value, std::initializer_list<const char*> allowed)
     return std::any_of(allowed.begin(), allowed.end(), [&value](const char* a) { return value == QLatin1String(a); });
 }
 
-void TavioSettings::Reset()
+namespace {
+
+// The options that choose among fixed values, with the setting each keeps.
+struct Choice
 {
-    mode.clear();
-    precision = false;
-    illumination = QStringLiteral("D50");
-    observer = QStringLiteral("TwoDegree");
-    colorSpace = QStringLiteral("CIELab");
-    indicatorLed = QStringLiteral("IndicatorLedOff");
-    recognition = QStringLiteral("RecognitionEnabled");
-    wavelengthRenewal = QStringLiteral("1");
+    const char* key;
+    QString TavioSettings::*setting;
+    QStringList allowed;
+};
+
+const Choice* ChoiceOf(const QString& key)
+{
+    static const Choice choices[] = {
+        {"Colorimetric.Illumination", &TavioSettings::illumination, {"D50", "D65", "A", "F11", "Emission"}},
+        {"Colorimetric.Observer", &TavioSettings::observer, {"TwoDegree", "TenDegree"}},
+        {"ColorSpaceDescription.Type", &TavioSettings::colorSpace, {"CIELab", "CIEXYZ"}},
+        {"IndicatorLedKey", &TavioSettings::indicatorLed,
+         {"IndicatorLedSucceeded", "IndicatorLedFailed", "IndicatorLedOff"}},
+        {"RecognitionKey", &TavioSettings::recognition, {"RecognitionEnabled", "RecognitionDisabled"}},
+        {"32004", &TavioSettings::wavelengthRenewal, {"-1", "0", "1"}},
+    };
+    const auto found = std::find_if(std::begin(choices), std::end(choices),
+                                    [&key](const Choice& choice) { return key == QLatin1String(choice.key); });
+    return found == std::end(choices) ? nullptr : found;
 }
+
+UloOutcome OneOf(const QString& key, const QString& value, const QStringList& allowed)
+{
+    if (allowed.contains(value))
+        return UloOutcome::Success();
+    return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
+                               QStringLiteral("Invalid value '%1' for option '%2'").arg(value, key));
+}
+
+} // namespace
 
 std::optional<QString> TavioSettings::Get(const QString& key) const
 {
@@ -31,30 +56,13 @@ std::optional<QString> TavioSettings::Get(const QString& key) const
         return mode;
     if (key == "PrecisionCalibration")
         return QString::fromLatin1(precision ? "1" : "0");
-    if (key == "Colorimetric.Illumination")
-        return illumination;
-    if (key == "Colorimetric.Observer")
-        return observer;
-    if (key == "ColorSpaceDescription.Type")
-        return colorSpace;
-    if (key == "IndicatorLedKey")
-        return indicatorLed;
-    if (key == "RecognitionKey")
-        return recognition;
-    if (key == "32004")
-        return wavelengthRenewal;
+    if (const Choice* choice = ChoiceOf(key))
+        return this->*choice->setting;
     return std::nullopt;
 }
 
 std::optional<UloOutcome> TavioSettings::Set(const QString& key, const QString& value, const QStringList& modes)
 {
-    auto choose = [&](QString& setting, std::initializer_list<const char*> allowed) {
-        if (!IsOneOf(value, allowed))
-            return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
-                                       QStringLiteral("Invalid value '%1' for option '%2'").arg(value, key));
-        setting = value;
-        return UloOutcome::Success();
-    };
     if (key == "MeasurementMode") {
         if (!modes.contains(value))
             return UloOutcome::Failure(ULO_ERR_INVALID_ARGUMENT,
@@ -63,25 +71,16 @@ std::optional<UloOutcome> TavioSettings::Set(const QString& key, const QString& 
         return UloOutcome::Success();
     }
     if (key == "PrecisionCalibration") {
-        // An invalid value leaves it off.
-        QString setting;
-        const UloOutcome outcome = choose(setting, {"0", "1"});
-        precision = setting == "1";
-        return outcome;
+        precision = value == "1"; // an invalid value leaves it off
+        return OneOf(key, value, {"0", "1"});
     }
-    if (key == "Colorimetric.Illumination")
-        return choose(illumination, {"D50", "D65", "A", "F11", "Emission"});
-    if (key == "Colorimetric.Observer")
-        return choose(observer, {"TwoDegree", "TenDegree"});
-    if (key == "ColorSpaceDescription.Type")
-        return choose(colorSpace, {"CIELab", "CIEXYZ"});
-    if (key == "IndicatorLedKey")
-        return choose(indicatorLed, {"IndicatorLedSucceeded", "IndicatorLedFailed", "IndicatorLedOff"});
-    if (key == "RecognitionKey")
-        return choose(recognition, {"RecognitionEnabled", "RecognitionDisabled"});
-    if (key == "32004")
-        return choose(wavelengthRenewal, {"-1", "0", "1"});
-    return std::nullopt;
+    const Choice* choice = ChoiceOf(key);
+    if (!choice)
+        return std::nullopt;
+    const UloOutcome outcome = OneOf(key, value, choice->allowed);
+    if (outcome.Ok())
+        this->*choice->setting = value;
+    return outcome;
 }
 
 } // namespace Bench

@@ -24,15 +24,15 @@ struct TavioSettings
 
     QString mode;
     bool precision = false;
-    QString illumination;
-    QString observer;
-    QString colorSpace;
-    QString indicatorLed;
-    QString recognition;
-    QString wavelengthRenewal;
+    QString illumination = QStringLiteral("D50");
+    QString observer = QStringLiteral("TwoDegree");
+    QString colorSpace = QStringLiteral("CIELab");
+    QString indicatorLed = QStringLiteral("IndicatorLedOff");
+    QString recognition = QStringLiteral("RecognitionEnabled");
+    QString wavelengthRenewal = QStringLiteral("1");
 
-    // Back to the defaults of a fresh session: no mode, D50, 2°, "CIELab".
-    void Reset();
+    // Back to the defaults of a fresh session.
+    void Reset() { *this = TavioSettings(); }
     bool Emission() const { return mode == EmissionMode; }
     bool LampDrift() const { return mode == LampDriftMode; }
     bool Dual() const { return mode.startsWith(QLatin1String("Dual")); }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 namespace Kalvex {
@@ -24,14 +25,35 @@ public:
     };
 
     // The button is held: a stroke is under way.
-    bool Held() const;
+    bool Held() const
+    {
+        return std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) { return !s.done; });
+    }
     // A new stroke, held until End; its number.
-    quint64 Start(double distance, qint64 durationMs);
-    void End(quint64 number);
+    quint64 Start(double distance, qint64 durationMs)
+    {
+        strokes.push_back(Stroke{++lastNumber, distance, durationMs, false, false});
+        if (strokes.size() > Kept)
+            strokes.erase(strokes.begin());
+        return lastNumber;
+    }
+    void End(quint64 number)
+    {
+        for (Stroke& stroke : strokes)
+            stroke.done = stroke.done || stroke.number == number;
+    }
     // The latest stroke whose positions were not read yet; null for none.
-    Stroke* LatestUnread();
+    Stroke* LatestUnread()
+    {
+        const auto unread = std::find_if(strokes.rbegin(), strokes.rend(), [](const Stroke& s) { return !s.read; });
+        return unread == strokes.rend() ? nullptr : &*unread;
+    }
     // Reading a stroke's positions drops it and every older one.
-    void MarkRead(quint64 number);
+    void MarkRead(quint64 number)
+    {
+        for (Stroke& older : strokes)
+            older.read = older.read || older.number <= number;
+    }
     // The cable came out: a slide under way is lost.
     void Clear() { strokes.clear(); }
 

@@ -5,45 +5,39 @@
 #include "CallLedger.h"
 #include "UloStandIn.h"
 
-using Kalvex::Bench::CallLedger;
+using Kalvex::Bench::StandInCall;
 using Kalvex::Bench::UloStandIn;
 
 extern "C" {
 
 ULO_API ULO_Result ULO_CALL ULO_SetPosition(ULO_Handle handle, float x, float y)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().SetPosition(handle, x, y);
+    return StandInCall("Gantro", &UloStandIn::SetPosition, handle, x, y);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_GetPosition(ULO_Handle handle, float* x, float* y)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().GetPosition(handle, x, y);
+    return StandInCall("Gantro", &UloStandIn::GetPosition, handle, x, y);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_Scan(ULO_Handle handle, float startX, float startY, float endX, float endY)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().Scan(handle, startX, startY, endX, endY);
+    return StandInCall("Gantro", &UloStandIn::Scan, handle, startX, startY, endX, endY);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_MoveToHomePosition(ULO_Handle handle)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().MoveToHomePosition(handle);
+    return StandInCall("Gantro", &UloStandIn::MoveToHomePosition, handle);
 }
 
 ULO_API ULO_Result ULO_CALL ULO_RegisterTableExtensions(void)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().RegisterTableExtensions();
+    return StandInCall("Gantro", &UloStandIn::RegisterTableExtensions);
 }
 
 ULO_API ULO_Result ULO_CALL ULOT_Private(ULO_Handle handle, uint32_t command, void* block)
 {
-    const CallLedger::Call call("Gantro");
-    return UloStandIn::Instance().TablePrivate(handle, command, block);
+    return StandInCall("Gantro", &UloStandIn::TablePrivate, handle, command, block);
 }
 
 } // extern "C"
