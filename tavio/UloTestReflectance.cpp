@@ -242,10 +242,10 @@ UloTestReflectance::LampFigures UloTestReflectance::LampFiguresOf(const std::vec
 
 std::vector<UloSingleTest::Measured> UloTestReflectance::LampFigures::Measurements() const
 {
-    return {{"Lowest L*", double(minL), kLightness, QString()},
-            {"Mean L*", double(meanL), kLightness, QString()},
-            {"Integration time", double(integrationTime), Kalvex::Limit::AtMost(double(longestIntegrationTime)),
-             QString()}};
+    return {{"Lowest white L*", double(minL), kLightness, QString()},
+            {"Mean white L*", double(meanL), kLightness, QString()},
+            {"Lamp integration time", double(integrationTime),
+             Kalvex::Limit::AtMost(double(longestIntegrationTime)), QString()}};
 }
 
 bool UloTestReflectance::LampTest()
@@ -295,7 +295,7 @@ bool UloTestReflectance::DriftTest()
     if (measurements.empty())
         throw CheckerException(std::string("No spot measurements in previous test"));
     const double deltaE = AverageDeltaE(measurements);
-    const bool passed = Judge("Drift", deltaE, kDrift, "dE");
+    const bool passed = Judge("Reflectance drift", deltaE, kDrift, "dE");
     AppendResult(passed);
     AppendLog(QString(), QString(" (%1)").arg(deltaE, 0, 'f', 3));
     return passed;
