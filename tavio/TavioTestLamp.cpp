@@ -11,6 +11,11 @@
 #include <memory>
 #include <utility>
 
+namespace {
+// The colour difference between the means of the blocks before and after the pause.
+const Kalvex::Limit kLongTermDrift = Kalvex::Limit::Below(1.0);
+} // namespace
+
 TavioTestLamp::TavioTestLamp(TestSuite* suite)
     : UloTestReflectance(tr("Tavio Lamp test"), "Tavio Lamp test", suite)
 {
@@ -23,13 +28,13 @@ void TavioTestLamp::BuildSteps()
     for (int i = 1; i <= SpotMeasurements; ++i)
         AddStep([this, i] { return SpotMeasurement(i); });
     AddStep(&TavioTestLamp::LampTest);
-    AddStep([this] { return DriftTest(BlockDriftLimit); });
+    AddStep(&TavioTestLamp::DriftTest);
     AddStep([this] { return Pause(PauseSeconds); });
     for (int i = 1; i <= SpotMeasurements; ++i)
         AddStep([this, i] { return SpotMeasurement(i); });
     AddStep(&TavioTestLamp::LampTest);
-    AddStep([this] { return DriftTest(BlockDriftLimit); });
-    AddStep([this] { return LongTermDriftTest(LongTermDriftLimit); });
+    AddStep(&TavioTestLamp::DriftTest);
+    AddStep(&TavioTestLamp::LongTermDriftTest);
 }
 
 bool TavioTestLamp::Pause(int seconds)
@@ -84,14 +89,14 @@ double TavioTestLamp::LongTermDeltaE(const std::vector<Lab>& first, const std::v
     return std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) + std::pow(a[2] - b[2], 2));
 }
 
-bool TavioTestLamp::LongTermDriftTest(double limit)
+bool TavioTestLamp::LongTermDriftTest()
 {
     AppendLog(tr("Reflectance long-term drift test"), "Reflectance long-term drift test");
     if (firstBlock.empty() || measurements.empty())
         throw CheckerException(std::string("No spot measurements in previous test"));
     const double deltaE = LongTermDeltaE(firstBlock, measurements);
     // NaN from a broken instrument fails here too.
-    const bool passed = deltaE < limit;
+    const bool passed = Judge("Long-term drift", deltaE, kLongTermDrift, "dE");
     AppendResult(passed);
     AppendLog(QString(), QString(" (%1)").arg(deltaE, 0, 'f', 3));
     return passed;

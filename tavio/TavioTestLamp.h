@@ -5,15 +5,14 @@
 // The long-term lamp test: spot calibration, a block of ten spot
 // measurements, a ten-minute pause with the instrument left on its tile,
 // and a second block without a new calibration, so that the second block
-// shows how far the lamp drifted over the pause.
+// shows how far the lamp drifted over the pause. Each block is judged as
+// the reflectance test judges its measurements.
 class TavioTestLamp : public UloTestReflectance
 {
     Q_OBJECT
 
 public:
     static constexpr int PauseSeconds = 600;
-    static constexpr double BlockDriftLimit = 0.1;
-    static constexpr double LongTermDriftLimit = 1.0;
 
     explicit TavioTestLamp(TestSuite* suite);
 
@@ -27,7 +26,7 @@ public:
 
 private:
     bool Pause(int seconds);
-    bool LongTermDriftTest(double limit);
+    bool LongTermDriftTest();
 
     std::vector<Lab> firstBlock;
 };

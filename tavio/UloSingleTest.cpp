@@ -50,6 +50,14 @@ UloSuite* UloSingleTest::OwnerSuite()
     return qobject_cast<UloSuite*>(suite);
 }
 
+bool UloSingleTest::JudgeEach(const std::vector<Measured>& measured)
+{
+    bool passed = true;
+    for (const Measured& m : measured)
+        passed = Judge(m.name, m.value, m.limit, m.unit) && passed;
+    return passed;
+}
+
 ULO_Handle UloSingleTest::Handle()
 {
     UloSuite* owner = OwnerSuite();

@@ -28,7 +28,21 @@ public:
     bool IsConnected();
     bool HasLeft();
 
+    // A measured value with the limit a step holds it to, named and in
+    // the unit the run's record keeps.
+    struct Measured
+    {
+        QString name;
+        double value = 0.0;
+        Kalvex::Limit limit;
+        QString unit;
+    };
+
 protected:
+    // Judges every one of them (none is left out of the record because an
+    // earlier one failed); true when all pass.
+    bool JudgeEach(const std::vector<Measured>& measured);
+
     ULO_Handle Handle();
     // Throws "Device not opened in previous test" when the open test failed.
     void RequireOpenDevice();

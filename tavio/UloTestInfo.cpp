@@ -27,8 +27,15 @@ void UloTestInfo::BuildSteps()
     AddStep(&UloTestInfo::Inspection);
     AddStep(&UloTestInfo::SerialNumber);
     AddStep(&UloTestInfo::Type);
-    AddStep([this] { return TextItem(tr("Revision"), "Revision", GetOption("HWRevision")); });
-    AddStep([this] { return TextItem(tr("Firmware version"), "Firmware version", GetOptionById(28001)); });
+    AddStep([this] {
+        revision = GetOption("HWRevision");
+        return TextItem(tr("Revision"), "Revision", revision);
+    });
+    AddStep([this] {
+        const QString firmware = GetOptionById(28001);
+        OwnerSuite()->NoteInstrument(type, revision, firmware);
+        return TextItem(tr("Firmware version"), "Firmware version", firmware);
+    });
     AddStep([this] {
         const QString cpld = GetOptionById(3008);
         return TextItem(tr("CPLD version"), "CPLD version", cpld.isEmpty() ? "-" : cpld);
@@ -91,14 +98,15 @@ bool UloTestInfo::Type()
     AppendLog(tr("Type"), "Type");
     AppendLog(tr(": "), ": ");
     const QString value = GetOptionById(3012);
+    // The record keeps the developer's words, which name an unknown type by its number.
     if (value == "128")
-        AppendLog(tr("Tavio"), "Tavio");
+        AppendLog(tr("Tavio"), type = "Tavio");
     else if (value == "129")
-        AppendLog(tr("Vistro"), "Vistro");
+        AppendLog(tr("Vistro"), type = "Vistro");
     else if (value == "130")
-        AppendLog(tr("Tavio (M2 only)"), "Tavio (M2 only)");
+        AppendLog(tr("Tavio (M2 only)"), type = "Tavio (M2 only)");
     else
-        AppendLog(tr("Unknown"), value);
+        AppendLog(tr("Unknown"), type = value);
     return true;
 }
 

@@ -31,4 +31,8 @@ private:
     void AppendItem(const QString& userName, const QString& developerName, const QString& userValue,
                     const QString& developerValue);
     char Revision();
+
+    // As the report shows them, for the run's record.
+    QString type;
+    QString revision;
 };

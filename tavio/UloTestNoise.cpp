@@ -11,8 +11,10 @@ using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
 constexpr int kReadings = UloTestNoise::Readings;
-constexpr double kDarkLimit = 300.0;
-constexpr double kNoiseLimit = 10.0;
+// In sensor counts: a dark level must stay near zero, and each pixel's
+// scatter over the readings small.
+const Kalvex::Limit kDarkLevel = Kalvex::Limit::Between(-300.0, 300.0);
+const Kalvex::Limit kElectronicNoise = Kalvex::Limit::Below(10.0);
 } // namespace
 
 UloTestNoise::UloTestNoise(TestSuite* suite) : UloSingleTest(tr("Noise Tests"), "Noise Tests", suite) {}
@@ -32,7 +34,7 @@ bool UloTestNoise::DarkMeasurement()
     AppendLog(tr("Dark measurement"), "Dark measurement");
     const std::vector<int32_t> samples = ReadSensorSamples(Handle());
     const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
-    const bool passed = mean > -kDarkLimit && mean < kDarkLimit;
+    const bool passed = Judge("Dark level", mean, kDarkLevel);
     AppendResult(passed);
     AppendLog(QString(), QString(" (dark noise: %1)").arg(mean, 0, 'f', 3));
     return passed;
@@ -79,7 +81,7 @@ bool UloTestNoise::NoiseResult()
     if (readings.empty())
         throw CheckerException(std::string("No spot measurements in previous test"));
     const double noise = ElectronicNoise(readings);
-    const bool passed = noise < kNoiseLimit;
+    const bool passed = Judge("Electronic noise", noise, kElectronicNoise);
     AppendResult(passed);
     AppendLog(QString(), QString(" (electronic noise: %1)").arg(noise, 0, 'f', 3));
     return passed;

@@ -18,8 +18,10 @@ using namespace Ombrix::DeviceDriver::Ulo;
 namespace {
 constexpr int kSpotMeasurements = UloTestReflectance::SpotMeasurements;
 constexpr qint64 kMeasurementSpacingMs = UloTestReflectance::MeasurementSpacingMs;
-constexpr double kDriftLimit = 0.1;
 constexpr int kRestorationSeconds = 120;
+// A lamp too weak for the white tile, or a broken reading (a NaN), fails.
+const Kalvex::Limit kLightness = Kalvex::Limit::Above(30.0);
+const Kalvex::Limit kDrift = Kalvex::Limit::Below(0.1);
 } // namespace
 
 // Around a calibration: precision calibration on, lamp-restoration events
@@ -83,7 +85,7 @@ void UloTestReflectance::BuildSteps()
     for (int i = 1; i <= kSpotMeasurements; ++i)
         AddStep([this, i] { return SpotMeasurement(i); });
     AddStep(&UloTestReflectance::LampTest);
-    AddStep([this] { return DriftTest(kDriftLimit); });
+    AddStep(&UloTestReflectance::DriftTest);
     AddStep([this] { return ModeCalibration("ReflectanceScan"); });
     const QString modes = GetOption("AvailableMeasurementModes");
     if (modes.contains("DualReflectanceSpot")) {
@@ -219,8 +221,8 @@ bool UloTestReflectance::SpotMeasurement(int number)
     return true;
 }
 
-UloTestReflectance::LampFigures UloTestReflectance::JudgeLamp(const std::vector<Lab>& measurements, qint64 mit,
-                                                              qint64 cit, qint64 lot)
+UloTestReflectance::LampFigures UloTestReflectance::LampFiguresOf(const std::vector<Lab>& measurements, qint64 mit,
+                                                                  qint64 cit, qint64 lot)
 {
     LampFigures figures;
     float minL = FLT_MAX;
@@ -233,9 +235,17 @@ UloTestReflectance::LampFigures UloTestReflectance::JudgeLamp(const std::vector<
     figures.meanL = sum / float(measurements.size());
     // An ageing lamp needs longer integration; allow for it up to 100 hours.
     const float f = lot <= 360000 ? 1.0f + float(lot) * 0.6667f / 360000.0f : 1.6667f;
-    // NaN from a broken instrument must fail, which these comparisons ensure.
-    figures.passed = figures.minL > 30.0f && figures.meanL > 30.0f && float(mit) <= float(cit) * f * 1.2f;
+    figures.integrationTime = float(mit);
+    figures.longestIntegrationTime = float(cit) * f * 1.2f;
     return figures;
+}
+
+std::vector<UloSingleTest::Measured> UloTestReflectance::LampFigures::Measurements() const
+{
+    return {{"Lowest white L*", double(minL), kLightness, QString()},
+            {"Mean white L*", double(meanL), kLightness, QString()},
+            {"Lamp integration time", double(integrationTime),
+             Kalvex::Limit::AtMost(double(longestIntegrationTime)), QString()}};
 }
 
 bool UloTestReflectance::LampTest()
@@ -255,13 +265,14 @@ bool UloTestReflectance::LampTest()
             return 0;
         return qint64(std::clamp(value, -9.0e18, 9.0e18));
     };
-    const LampFigures figures = JudgeLamp(measurements, wholeNumber(mit), wholeNumber(cit), wholeNumber(lot));
-    AppendResult(figures.passed);
+    const LampFigures figures = LampFiguresOf(measurements, wholeNumber(mit), wholeNumber(cit), wholeNumber(lot));
+    const bool passed = JudgeEach(figures.Measurements());
+    AppendResult(passed);
     AppendLog(QString(), QString(" (minL=%1 meanL=%2 MIT=%3 CIT=%4 LOT=%5)")
                              .arg(double(figures.minL), 0, 'f', 3)
                              .arg(double(figures.meanL), 0, 'f', 3)
                              .arg(mit, cit, lot));
-    return figures.passed;
+    return passed;
 }
 
 double UloTestReflectance::AverageDeltaE(const std::vector<Lab>& measurements)
@@ -278,15 +289,16 @@ double UloTestReflectance::AverageDeltaE(const std::vector<Lab>& measurements)
     return sum / double(measurements.size());
 }
 
-bool UloTestReflectance::DriftTest(double limit)
+bool UloTestReflectance::DriftTest()
 {
     AppendLog(tr("Reflectance drift test"), "Reflectance drift test");
     if (measurements.empty())
         throw CheckerException(std::string("No spot measurements in previous test"));
     const double deltaE = AverageDeltaE(measurements);
-    AppendResult(deltaE < limit);
+    const bool passed = Judge("Reflectance drift", deltaE, kDrift, "dE");
+    AppendResult(passed);
     AppendLog(QString(), QString(" (%1)").arg(deltaE, 0, 'f', 3));
-    return deltaE < limit;
+    return passed;
 }
 
 bool UloTestReflectance::ModeCalibration(const QString& mode)

@@ -36,13 +36,21 @@ public:
     void PrepareRun() override;
     void Cleanup() override;
 
+    // What the lamp test judges of a block of spot measurements and the
+    // instrument's integration times, in single precision.
     struct LampFigures
     {
         float minL = 0;
         float meanL = 0;
-        bool passed = false;
+        float integrationTime = 0; // MIT
+        // CIT with the allowance of the lamp's age: an ageing lamp needs
+        // longer integration.
+        float longestIntegrationTime = 0;
+
+        // Each figure with its limit.
+        std::vector<Measured> Measurements() const;
     };
-    static LampFigures JudgeLamp(const std::vector<Lab>& measurements, qint64 mit, qint64 cit, qint64 lot);
+    static LampFigures LampFiguresOf(const std::vector<Lab>& measurements, qint64 mit, qint64 cit, qint64 lot);
     static double AverageDeltaE(const std::vector<Lab>& measurements);
 
 protected:
@@ -51,7 +59,8 @@ protected:
     bool SpotCalibration();
     bool SpotMeasurement(int number);
     bool LampTest();
-    bool DriftTest(double limit);
+    // The average colour difference of the block from its mean.
+    bool DriftTest();
     bool ModeCalibration(const QString& mode);
     bool DualSpotTest();
     bool DualScanCalibration();

@@ -11,6 +11,8 @@ namespace {
 constexpr int kSeconds = 30;
 constexpr size_t kTooFewPositions = 10;
 constexpr ULO_Result kNoReading = 99999;
+// The travel from one end of the ruler to the other, in centimetres.
+const Kalvex::Limit kMovingDistance = Kalvex::Limit::Between(20.0, 100.0);
 } // namespace
 
 UloTestZebra::UloTestZebra(TestSuite* suite)
@@ -68,7 +70,11 @@ bool UloTestZebra::ScanWithPositioningSensors()
         }
         if (code == ULO_OK) {
             const Travel travel = TravelOf(positions);
-            const bool passed = travel.distance > 0.2f && travel.distance < 1.0f;
+            // Converted in single precision, as the sensor gives it: a travel
+            // of 0.2f m (the sensor's own 20 cm) becomes exactly 20 cm and
+            // fails, as it must.
+            const float centimetres = travel.distance * 100.0f;
+            const bool passed = Judge("Moving distance", double(centimetres), kMovingDistance, "cm");
             AppendResult(passed);
             AppendLog(tr(" (Moving distance: %1 cm)").arg(double(travel.distance) * 100.0, 0, 'f', 1),
                       QString(" (min: %1, max: %2, total distance: %3)")

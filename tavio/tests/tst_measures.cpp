@@ -70,7 +70,10 @@ private slots:
         QFETCH(bool, passed);
         std::vector<UloTestReflectance::Lab> measurements(10, {95.0f, 0.1f, -0.2f});
         measurements[4][0] = lightness;
-        QCOMPARE(UloTestReflectance::JudgeLamp(measurements, mit, cit, lot).passed, passed);
+        bool allPass = true;
+        for (const auto& m : UloTestReflectance::LampFiguresOf(measurements, mit, cit, lot).Measurements())
+            allPass = allPass && m.limit.Passes(m.value);
+        QCOMPARE(allPass, passed);
     }
 
     void drift()

@@ -5,6 +5,7 @@
 
 #include "SuiteRun.h"
 
+#include "RunRecord.h"
 #include "ScreenProbe.h"
 #include "TestThread.h"
 #include "UloSuite.h"
@@ -35,6 +36,7 @@ struct Setup
     std::vector<Lab> spots;                          // exact spot readings, the last repeating
     std::vector<std::vector<int32_t>> raw;           // exact raw sensor readings, cycling
     std::optional<std::vector<float>> rulerPositions; // exact positions after the slide
+    bool lampProcedure = false; // the long-term lamp test instead of the suite
 
     Setup& Fault(TavioFault fault) { return faults << fault, *this; }
     Setup& Option(const QString& key, const QString& value) { return options.insert(key, value), *this; }
@@ -56,6 +58,14 @@ struct Setup
             raw.push_back(std::vector<int32_t>(SimulatedTavio::SampleCount, 1200 + deviation));
         return *this;
     }
+    // The long-term lamp test with every reading of each block alike.
+    Setup& Blocks(double first, double second)
+    {
+        spots.assign(10, Lab{first, 0.1, -0.2});
+        spots.insert(spots.end(), 10, Lab{second, 0.1, -0.2});
+        lampProcedure = true;
+        return *this;
+    }
     // count positions that travel from 0 to metres and back; the last one,
     // which the judgement leaves out, lies beyond.
     Setup& Ruler(float metres, int count)
@@ -70,6 +80,52 @@ struct Setup
 };
 
 Setup With() { return Setup(); }
+
+// Puts the row's instrument into the state its setup describes.
+void Prepare(const QString& instrument, const Setup& setup)
+{
+    const auto tavio = TavioBench::Instance().Instrument(instrument);
+    for (TavioFault fault : setup.faults)
+        tavio->SetFault(fault, true);
+    for (auto it = setup.options.cbegin(); it != setup.options.cend(); ++it)
+        tavio->SetOptionOverride(it.key(), it.value());
+    if (setup.rawLevel != INT_MIN)
+        tavio->SetRawLevel(setup.rawLevel);
+    if (!setup.spots.empty()) {
+        // The first spot reading stands alone, the rest repeat the second.
+        std::vector<Lab> spots = setup.spots;
+        if (spots.size() == 2)
+            spots.insert(spots.begin() + 1, 8, spots[1]);
+        tavio->SetReflectanceReadings(spots);
+    }
+    if (!setup.raw.empty())
+        tavio->SetRawReadings(setup.raw);
+    if (setup.rulerPositions)
+        tavio->SetRulerPositions(setup.rulerPositions);
+    TavioBench::Instance().Operator().SetSlide(setup.slideMetres, setup.slideMs);
+    TavioBench::Instance().Operator().SetEnabled(!setup.operatorOff);
+}
+
+// Keeps the record the run makes when it ends.
+void KeepRecord(SuiteRun& run, std::optional<Kalvex::History::RunRecord>& record)
+{
+    QObject::connect(&run.controller, &RunController::recorded, &run.mainWindow,
+                     [&record](const Kalvex::History::RunRecord& made) { record = made; });
+}
+
+// A limit as a person writes it: "(-300, 300)", "[1, 2]", "< 10", "<= 120", "> 30".
+QString LimitText(const Kalvex::History::Measurement& m)
+{
+    auto number = [](double value) { return QString::number(value, 'g', 7); };
+    if (m.low && m.high)
+        return QString("%1%2, %3%4")
+            .arg(m.lowInclusive ? "[" : "(", number(*m.low), number(*m.high), m.highInclusive ? "]" : ")");
+    if (m.high)
+        return (m.highInclusive ? "<= " : "< ") + number(*m.high);
+    if (m.low)
+        return (m.lowInclusive ? ">= " : "> ") + number(*m.low);
+    return "none";
+}
 
 // Answers the repeat question with No, so that a failure ends the run.
 QMessageBox::StandardButton DeclineRepeat(const QString& title, const QString&)
@@ -110,9 +166,17 @@ private slots:
     void passReportsEveryStep()
     {
         SuiteRun run;
+        std::optional<Kalvex::History::RunRecord> record;
+        KeepRecord(run, record);
         run.Start("tavio-e");
         QVERIFY(run.WaitFinished());
         QCOMPARE(run.status, Kalvex::Passed);
+        // The record names the instrument as the report does.
+        QVERIFY(record);
+        QCOMPARE(record->instrument.type, QString("Tavio"));
+        QCOMPARE(record->instrument.revision, QString("E"));
+        QVERIFY(!record->instrument.firmware.isEmpty());
+        QVERIFY(run.developer.contains("Firmware version: " + record->instrument.firmware + "\n"));
         const QStringList steps{
             "\nOpen instrument\n", "Connection: Successful", "Open instrument '", "': Successful",
             "\nInstrument information\n", "Instrument inspection: Successful", "Serial number Tavio: 1200345",
@@ -393,26 +457,7 @@ private slots:
         QFETCH(QStringList, developerLacks);
         QFETCH(QStringList, boxes);
 
-        const auto tavio = TavioBench::Instance().Instrument(instrument);
-        for (TavioFault fault : setup.faults)
-            tavio->SetFault(fault, true);
-        for (auto it = setup.options.cbegin(); it != setup.options.cend(); ++it)
-            tavio->SetOptionOverride(it.key(), it.value());
-        if (setup.rawLevel != INT_MIN)
-            tavio->SetRawLevel(setup.rawLevel);
-        if (!setup.spots.empty()) {
-            // The first spot reading stands alone, the rest repeat the second.
-            std::vector<Lab> spots = setup.spots;
-            if (spots.size() == 2)
-                spots.insert(spots.begin() + 1, 8, spots[1]);
-            tavio->SetReflectanceReadings(spots);
-        }
-        if (!setup.raw.empty())
-            tavio->SetRawReadings(setup.raw);
-        if (setup.rulerPositions)
-            tavio->SetRulerPositions(setup.rulerPositions);
-        TavioBench::Instance().Operator().SetSlide(setup.slideMetres, setup.slideMs);
-        TavioBench::Instance().Operator().SetEnabled(!setup.operatorOff);
+        Prepare(instrument, setup);
         if (setup.openFirst)
             QVERIFY(OpenedHandle(qPrintable(instrument)) != 0);
 
@@ -446,6 +491,119 @@ private slots:
         for (const QString& box : run.boxes)
             titles << box.section('|', 0, 0);
         QVERIFY2(titles == boxes, qPrintable(titles.join(", ") + report));
+    }
+
+    // What a judged step keeps in the run's record: its value, the limit it
+    // was held to and the verdict, at each limit and on both sides of it.
+    void recordedMeasurement_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<bool>("passed");
+        auto raw = [](int level) { Setup s; s.rawLevel = level; return s; };
+        auto lamp = [](const char* mit, const char* lot) {
+            return With().Option("30002", mit).Option("3014", "100").Option("10004", lot);
+        };
+        const QString dark = "Dark measurement";
+        const QString noise = "Noise result";
+        const QString ruler = "Scan with positioning sensors";
+        QTest::newRow("dark level at the upper limit")
+            << "tavio-c" << raw(300) << dark << "Dark level" << 300.0 << "" << "(-300, 300)" << false;
+        QTest::newRow("dark level just inside")
+            << "tavio-c" << raw(299) << dark << "Dark level" << 299.0 << "" << "(-300, 300)" << true;
+        QTest::newRow("dark level at the lower limit")
+            << "tavio-c" << raw(-300) << dark << "Dark level" << -300.0 << "" << "(-300, 300)" << false;
+        QTest::newRow("noise at the limit")
+            << "tavio-e" << With().Noise({20, -20, 5, -5, 5, -5, 0, 0, 0, 0}) << noise << "Electronic noise"
+            << 10.0 << "" << "< 10" << false;
+        QTest::newRow("noise just inside")
+            << "tavio-e" << With().Noise({20, -20, 5, -5, 4, -4, 0, 0, 0, 0}) << noise << "Electronic noise"
+            << 9.8995 << "" << "< 10" << true;
+        QTest::newRow("lowest lightness at the limit")
+            << "tavio-e" << With().Spots(30.0, 95.0) << "Lamp test" << "Lowest white L*" << 30.0 << "" << "> 30"
+            << false;
+        QTest::newRow("lowest lightness just inside")
+            << "tavio-e" << With().Spots(30.01, 95.0) << "Lamp test" << "Lowest white L*" << 30.01 << "" << "> 30"
+            << true;
+        QTest::newRow("mean lightness at the limit")
+            << "tavio-e" << With().Spots(30.0, 30.0) << "Lamp test" << "Mean white L*" << 30.0 << "" << "> 30"
+            << false;
+        QTest::newRow("mean lightness just inside")
+            << "tavio-e" << With().Spots(30.01, 30.01) << "Lamp test" << "Mean white L*" << 30.01 << "" << "> 30"
+            << true;
+        QTest::newRow("integration time at the limit")
+            << "tavio-e" << lamp("120", "0") << "Lamp test" << "Lamp integration time" << 120.0 << "" << "<= 120"
+            << true;
+        QTest::newRow("integration time just outside")
+            << "tavio-e" << lamp("121", "0") << "Lamp test" << "Lamp integration time" << 121.0 << "" << "<= 120"
+            << false;
+        QTest::newRow("integration time of an old lamp")
+            << "tavio-e" << lamp("200", "360001") << "Lamp test" << "Lamp integration time" << 200.0 << ""
+            << "<= 200.004" << true;
+        QTest::newRow("drift just inside")
+            << "tavio-e" << With().Alternating(95.0, 95.1998) << "Reflectance drift test" << "Reflectance drift"
+            << 0.0999 << "dE" << "< 0.1" << true;
+        QTest::newRow("drift just outside")
+            << "tavio-e" << With().Alternating(95.0, 95.2002) << "Reflectance drift test" << "Reflectance drift"
+            << 0.1001 << "dE" << "< 0.1" << false;
+        QTest::newRow("long-term drift at the limit")
+            << "tavio-e" << With().Blocks(95.0, 94.0) << "Reflectance long-term drift test" << "Long-term drift"
+            << 1.0 << "dE" << "< 1" << false;
+        QTest::newRow("long-term drift just inside")
+            << "tavio-e" << With().Blocks(95.0, 94.001) << "Reflectance long-term drift test" << "Long-term drift"
+            << 0.999 << "dE" << "< 1" << true;
+        QTest::newRow("moving distance at the lower limit")
+            << "tavio-e" << With().Ruler(0.2f, 12) << ruler << "Moving distance" << 20.0 << "cm" << "(20, 100)"
+            << false;
+        QTest::newRow("moving distance just inside the lower limit")
+            << "tavio-e" << With().Ruler(0.2001f, 12) << ruler << "Moving distance" << 20.01 << "cm" << "(20, 100)"
+            << true;
+        QTest::newRow("moving distance just inside the upper limit")
+            << "tavio-e" << With().Ruler(0.9999f, 12) << ruler << "Moving distance" << 99.99 << "cm" << "(20, 100)"
+            << true;
+        QTest::newRow("moving distance at the upper limit")
+            << "tavio-e" << With().Ruler(1.0f, 12) << ruler << "Moving distance" << 100.0 << "cm" << "(20, 100)"
+            << false;
+    }
+
+    void recordedMeasurement()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(Setup, setup);
+        QFETCH(QString, step);
+        QFETCH(QString, measurement);
+        QFETCH(double, value);
+        QFETCH(QString, unit);
+        QFETCH(QString, limit);
+        QFETCH(bool, passed);
+        Prepare(instrument, setup);
+        SuiteRun run;
+        std::optional<Kalvex::History::RunRecord> record;
+        KeepRecord(run, record);
+        run.answer = DeclineRepeat;
+        run.Start(qPrintable(instrument),
+                  setup.lampProcedure ? &TestThread::StartTavioLongTermLampTest : &TestThread::StartTestTavio);
+        QVERIFY(run.WaitFinished());
+        QVERIFY(record);
+        const Kalvex::History::Measurement* found = nullptr;
+        QString foundIn;
+        for (const auto& located : record->AllMeasurements()) {
+            if (!found && located.measurement->name == measurement) {
+                found = located.measurement;
+                foundIn = located.step->name;
+            }
+        }
+        QVERIFY2(found, qPrintable(run.developer.section("\n\n*** ", 0, 0).right(1200)));
+        QCOMPARE(foundIn, step);
+        QVERIFY2(qAbs(found->value - value) < 5e-4, qPrintable(QString::number(found->value, 'g', 10)));
+        QCOMPARE(found->unit, unit);
+        QCOMPARE(LimitText(*found), limit);
+        QCOMPARE(found->passed, passed);
     }
 
     // Stop during a wait, or the cable out during a step: the run closes at
@@ -535,13 +693,8 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<Kalvex::TestExitStatus>("status");
         QTest::addColumn<QStringList>("developerHas");
-        // Every reading of each block alike, the second block's lightness lower.
-        auto blocks = [](double first, double second) {
-            Setup setup;
-            setup.spots.assign(10, Lab{first, 0.1, -0.2});
-            setup.spots.insert(setup.spots.end(), 10, Lab{second, 0.1, -0.2});
-            return setup;
-        };
+        // The second block's lightness lower.
+        auto blocks = [](double first, double second) { return With().Blocks(first, second); };
         QTest::newRow("pass, revision E")
             << "tavio-e" << Setup() << Kalvex::Passed
             << QStringList{"\nTavio Lamp test\n", "Reflectance Spot measurement 10: Successful",
