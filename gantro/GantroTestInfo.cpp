@@ -98,6 +98,9 @@ bool GantroTestInfo::Item(int option, const QString& userLabel, const QString& d
         OwnerSuite()->SetSerialNumber(value);
     } else if (option == Firmware) {
         const QString version = FirmwareVersion(value);
+        // The report names neither a type nor a revision of the table; a
+        // firmware that reads as no version is not known.
+        OwnerSuite()->NoteInstrument(QString(), QString(), version);
         if (version.isEmpty()) {
             userValue = tr("unknown");
         } else {

@@ -7,13 +7,15 @@
 
 #include <QStringList>
 
-#include <cmath>
-
 using namespace Ombrix::DeviceDriver::Ulo;
 
 namespace {
 
 constexpr int Opening = 44022;
+
+// How far the carriage may land from a target in each axis (mm), the ends
+// excluded.
+const Kalvex::Limit kPositionDeviation = Kalvex::Limit::Between(-1.0, 1.0);
 
 struct Target
 {
@@ -100,7 +102,12 @@ bool GantroTestMove::Position()
         const float dx = target.x - x;
         const float dy = target.y - y;
         records << QString("%1:%2/%3").arg(index).arg(double(dx), 0, 'f', 1).arg(double(dy), 0, 'f', 1);
-        if (!(std::fabs(dx) < Tolerance && std::fabs(dy) < Tolerance))
+        // Both axes are judged, so that the record holds each.
+        const QString at =
+            QString(" at (%1, %2)").arg(double(target.x), 0, 'g', 6).arg(double(target.y), 0, 'g', 6);
+        const bool xWithin = Judge("X deviation" + at, dx, kPositionDeviation, "mm");
+        const bool yWithin = Judge("Y deviation" + at, dy, kPositionDeviation, "mm");
+        if (!xWithin || !yWithin)
             within = false;
     }
     if (!records.isEmpty())

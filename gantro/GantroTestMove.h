@@ -14,9 +14,6 @@ public:
     void BuildSteps() override;
     void Cleanup() override;
 
-    // How far the carriage may land from a target in each axis, exclusive (mm).
-    static constexpr float Tolerance = 1.0f;
-
 private:
     bool Reopen();
     bool HomePosition();

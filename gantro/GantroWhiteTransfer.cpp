@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -22,6 +23,12 @@ constexpr const char* WhiteReferencePicture = "GantroW2.jpg";
 // A Tavio alone on the bus, and one open.
 constexpr uint32_t Connected = ULO_STATUS_CONNECTED;
 constexpr uint32_t Open = ULO_STATUS_OPEN;
+
+// A white reflects a plausible share of the light at every wavelength: more
+// than none, at most twice what a perfect white does.
+const Kalvex::Limit kWhiteReflectance{0.0, 2.0, false, true};
+// The lightness a white reference must exceed.
+const Kalvex::Limit kWhiteLightness = Kalvex::Limit::Above(50.0);
 
 // A serial number as the maker issues them: a decimal integer above 100.
 bool ValidSerial(const QString& serial)
@@ -277,22 +284,24 @@ bool GantroWhiteTransfer::CalibrateTavio()
     return true;
 }
 
-bool GantroWhiteTransfer::UsableWhiteBase() const
+bool GantroWhiteTransfer::JudgeWhiteBase()
 {
     // The library writes its values from the start; everything after them
-    // must still be untouched, and a white reflects a plausible share.
+    // must still be untouched.
     uint32_t count = 0;
     while (count < whiteBase.size() && !std::isnan(whiteBase[count]))
         ++count;
-    for (uint32_t i = count; i < whiteBase.size(); ++i) {
-        if (!std::isnan(whiteBase[i]))
-            return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!std::isfinite(whiteBase[i]) || whiteBase[i] <= 0.0f || whiteBase[i] > 2.0f)
-            return false;
-    }
-    return count > 0;
+    const auto written = whiteBase.begin() + count;
+    if (count == 0 || std::any_of(written, whiteBase.end(), [](float value) { return !std::isnan(value); }))
+        return false;
+    // Every value lies within the limit when the darkest and the brightest do.
+    const auto [darkest, brightest] = std::minmax_element(whiteBase.begin(), written);
+    const bool dark = Judge("White base lowest reflectance", *darkest, kWhiteReflectance);
+    const bool bright = Judge("White base highest reflectance", *brightest, kWhiteReflectance);
+    if (!dark || !bright)
+        return false;
+    whiteBaseCount = count;
+    return true;
 }
 
 bool GantroWhiteTransfer::MeasureWhiteReference()
@@ -318,21 +327,18 @@ bool GantroWhiteTransfer::MeasureWhiteReference()
     whiteBase.fill(std::numeric_limits<float>::quiet_NaN());
     if (ulo.TriggerMeasurement(tavio) != ULO_OK || ulo.GetSpectrum(tavio, whiteBase.data(), 0) != ULO_OK)
         return LibraryFailure();
-    if (!UsableWhiteBase()) {
+    if (!JudgeWhiteBase()) {
         AppendResult(false);
         AppendLog(" (" + tr("The measured white base is not usable") + ")", " (white base not usable)");
         return false;
     }
-    whiteBaseCount = 0;
-    while (whiteBaseCount < whiteBase.size() && !std::isnan(whiteBase[whiteBaseCount]))
-        ++whiteBaseCount;
     float lab[3] = {0, 0, 0};
     if (ulo.SetOption(tavio, "Colorimetric.Illumination", "D50") != ULO_OK
         || ulo.SetOption(tavio, "Colorimetric.Observer", "TwoDegree") != ULO_OK
         || ulo.SetOption(tavio, "ColorSpaceDescription.Type", "CIELab") != ULO_OK
         || ulo.GetTriStimulus(tavio, lab, 0) != ULO_OK)
         return LibraryFailure();
-    const bool passed = lab[0] > MinimumLightness;
+    const bool passed = Judge("White L*", lab[0], kWhiteLightness);
     AppendResult(passed);
     if (!passed)
         AppendLog(" (" + tr("Gantro White Reference is too dark.") + ")", " (Gantro White Reference is too dark.)");

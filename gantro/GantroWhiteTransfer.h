@@ -40,9 +40,6 @@ public:
     void BuildSteps() override;
     void Cleanup() override;
 
-    // The lightness a white reference must exceed.
-    static constexpr double MinimumLightness = 50.0;
-
 private:
     bool Connection();
     bool SetUpDialog();
@@ -71,7 +68,9 @@ private:
     bool WaitForContinueOrChange();
     // Logs how a button wait ended when it did not end with a press.
     void LogButtonWaitEnd(WaitEnd end);
-    bool UsableWhiteBase() const;
+    // Counts the values the library wrote into the white base and judges
+    // them; true (and the count kept) when the base is usable.
+    bool JudgeWhiteBase();
     // Whether the table picked is on the bus (under any handle).
     bool PickedTablePresent();
     // Shows text, or while the table picked is away the request to

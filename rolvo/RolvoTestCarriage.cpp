@@ -2,9 +2,13 @@
 
 #include "RolvoLibrary.h"
 
-#include <cmath>
-
 using Ombrix::DeviceDriver::Rolvo::RolvoLibrary;
+
+namespace {
+// How far from home (millimetres) the carriage may report itself after a
+// move home, either way, the ends included.
+const Kalvex::Limit kHome = Kalvex::Limit::Within(-0.5, 0.5);
+} // namespace
 
 RolvoTestCarriage::RolvoTestCarriage(TestSuite* suite) : RolvoSingleTest(tr("Carriage test"), "Carriage test", suite)
 {
@@ -21,9 +25,11 @@ void RolvoTestCarriage::BuildSteps()
     AddStep(&RolvoTestCarriage::MoveHome);
 }
 
-bool RolvoTestCarriage::AtHome(double millimetres)
+bool RolvoTestCarriage::ReachedHome(const QString& reported)
 {
-    return std::isfinite(millimetres) && std::fabs(millimetres) <= kHomeTolerance;
+    bool number = false;
+    const double position = reported.toDouble(&number);
+    return number && Judge("Carriage home position", position, kHome, "mm");
 }
 
 bool RolvoTestCarriage::MoveHome()
@@ -41,12 +47,10 @@ bool RolvoTestCarriage::MoveHome()
     const QString text = Option("CarriagePosition", &read);
     if (read != ROLVO_OK)
         return LibraryFailure(read);
-    bool number = false;
-    const double position = text.toDouble(&number);
-    const bool home = number && AtHome(position);
+    const bool home = ReachedHome(text);
     AppendResult(home);
     if (!home)
         AppendLog(" (" + tr("The carriage did not reach its home position") + ")",
-                  QString(" (carriage at '%1' mm, at most %2 mm from home)").arg(text).arg(kHomeTolerance));
+                  QString(" (carriage at '%1' mm, at most %2 mm from home)").arg(text).arg(*kHome.high));
     return home;
 }

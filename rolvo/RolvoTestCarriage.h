@@ -9,18 +9,16 @@ class RolvoTestCarriage : public RolvoSingleTest
     Q_OBJECT
 
 public:
-    // How far from home (millimetres) the carriage may report itself after
-    // a move home.
-    static constexpr double kHomeTolerance = 0.5;
-
     explicit RolvoTestCarriage(TestSuite* suite);
 
     bool CanRepeat() override { return !HasLeft(); }
     QString GetTip() override;
     void BuildSteps() override;
 
-    // Whether a reported position (millimetres) counts as home.
-    static bool AtHome(double millimetres);
+    // Judges and records the position the reader reports after the move
+    // home (its text, millimetres from home); a text that is no number
+    // fails unrecorded: nothing was measured.
+    bool ReachedHome(const QString& reported);
 
 private:
     bool MoveHome();

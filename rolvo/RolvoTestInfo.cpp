@@ -61,5 +61,7 @@ bool RolvoTestInfo::Firmware()
     if (code != ROLVO_OK)
         return LibraryFailure(code);
     AppendLog(tr(": ") + firmware, ": " + firmware);
+    // The report names neither a type nor a revision of the reader.
+    OwnerSuite()->NoteInstrument(QString(), QString(), firmware);
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QLocale>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -263,20 +264,23 @@ private slots:
     }
 
     // The carriage may miss each target by less than 1 mm in each axis.
-    // Rows miss the last target, (150, 330), by exactly (dx, dy).
+    // Rows miss the last target, (150, 330), by exactly (dx, dy); each
+    // axis is judged and recorded as a deviation (target - reached) against
+    // its limit, both ends excluded.
     void positionTolerance_data()
     {
         QTest::addColumn<float>("dx");
         QTest::addColumn<float>("dy");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("record");
-        QTest::newRow("0.99 in x") << 0.99f << 0.0f << true << "4:-1.0/0.0";
-        QTest::newRow("0.999 short in x") << -0.999f << 0.0f << true << "4:1.0/0.0";
-        QTest::newRow("1.0 in x") << 1.0f << 0.0f << false << "4:-1.0/0.0";
-        QTest::newRow("1.0 short in x") << -1.0f << 0.0f << false << "4:1.0/0.0";
-        QTest::newRow("0.99 in y") << 0.0f << 0.99f << true << "4:0.0/-1.0";
-        QTest::newRow("1.0 in y") << 0.0f << 1.0f << false << "4:0.0/-1.0";
-        QTest::newRow("1.4 in x") << 1.4f << 0.0f << false << "4:-1.4/0.0";
+        QTest::addColumn<QString>("outside"); // the axis judged outside its limit
+        QTest::newRow("0.99 in x") << 0.99f << 0.0f << true << "4:-1.0/0.0" << "";
+        QTest::newRow("0.999 short in x") << -0.999f << 0.0f << true << "4:1.0/0.0" << "";
+        QTest::newRow("1.0 in x") << 1.0f << 0.0f << false << "4:-1.0/0.0" << "X";
+        QTest::newRow("1.0 short in x") << -1.0f << 0.0f << false << "4:1.0/0.0" << "X";
+        QTest::newRow("0.99 in y") << 0.0f << 0.99f << true << "4:0.0/-1.0" << "";
+        QTest::newRow("1.0 in y") << 0.0f << 1.0f << false << "4:0.0/-1.0" << "Y";
+        QTest::newRow("1.4 in x") << 1.4f << 0.0f << false << "4:-1.4/0.0" << "X";
     }
 
     void positionTolerance()
@@ -285,6 +289,7 @@ private slots:
         QFETCH(float, dy);
         QFETCH(bool, passed);
         QFETCH(QString, record);
+        QFETCH(QString, outside);
         Table()->SetFaultyError(dx, dy);
         Table()->SetFault(GantroFault::PositionError, true);
         GantroSuite suite(nullptr, Path("gantro"));
@@ -297,6 +302,22 @@ private slots:
                  qPrintable(outcome.developer));
         QVERIFY2(outcome.developer.endsWith(", " + record + ")\n"), qPrintable(outcome.developer));
         QCOMPARE(outcome.developer.count(", "), 4);
+
+        const std::vector<Kalvex::History::Measurement> judged = test.TakeMeasurements();
+        QCOMPARE(judged.size(), size_t(10)); // two axes of five targets
+        for (const Kalvex::History::Measurement& m : judged) {
+            const bool last = m.name.endsWith(" at (150, 330)");
+            const QString axis = m.name.left(1);
+            QCOMPARE(m.passed, !(last && axis == outside));
+            QCOMPARE(m.unit, QString("mm"));
+            QCOMPARE(m.low, std::optional<double>(-1.0));
+            QCOMPARE(m.high, std::optional<double>(1.0));
+            QVERIFY(!m.lowInclusive && !m.highInclusive);
+        }
+        QCOMPARE(judged[8].name, QString("X deviation at (150, 330)"));
+        QCOMPARE(judged[9].name, QString("Y deviation at (150, 330)"));
+        QVERIFY(std::abs(judged[8].value + dx) < 1e-4);
+        QVERIFY(std::abs(judged[9].value + dy) < 1e-4);
     }
 
     // A read-back the library leaves unfilled keeps (10, 0): every target

@@ -240,28 +240,43 @@ private slots:
     }
 
     // What the white reference must show, what the serial numbers must
-    // read, and a second table: each fails (or passes) at its step.
+    // read, and a second table: each fails (or passes) at its step. The
+    // white reference's step records its darkest and brightest reflectance
+    // (above 0, at most 2) and its L* (above 50) with their verdicts.
     void judgements_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<Kalvex::TestExitStatus>("status");
         QTest::addColumn<QString>("developerHas");
         QTest::addColumn<QString>("userHas");
+        QTest::addColumn<QString>("verdicts"); // lowest, highest reflectance, L*; empty: not measured
+        QTest::addColumn<double>("lightness"); // the L* recorded; NaN: not compared
+        const double any = std::nan("");
         QTest::newRow("dark white reference")
             << "dark" << Kalvex::Failed
             << "Measure Gantro White Reference: Fail (Gantro White Reference is too dark.)"
-            << "Measure Gantro White Reference: Fail (Gantro White Reference is too dark.)";
+            << "Measure Gantro White Reference: Fail (Gantro White Reference is too dark.)" << "pass,pass,fail" << any;
+        QTest::newRow("L* 49.99") << "L*=49.99" << Kalvex::Failed
+                                  << "Measure Gantro White Reference: Fail (Gantro White Reference is too dark.)"
+                                  << "" << "pass,pass,fail" << 49.99;
         QTest::newRow("L* 50.00") << "L*=50.00" << Kalvex::Failed
                                   << "Measure Gantro White Reference: Fail (Gantro White Reference is too dark.)"
-                                  << "";
+                                  << "" << "pass,pass,fail" << 50.0;
         QTest::newRow("L* 50.01") << "L*=50.01" << Kalvex::Passed << "Save new White Base in Gantro: Successful"
-                                  << "";
+                                  << "" << "pass,pass,pass" << 50.01;
+        // Nothing reflected: the darkest value lies on the limit's excluded end.
+        QTest::newRow("L* 0") << "L*=0" << Kalvex::Failed
+                              << "Measure Gantro White Reference: Fail (white base not usable)"
+                              << "Measure Gantro White Reference: Fail (The measured white base is not usable)"
+                              << "fail,fail" << any;
         QTest::newRow("Tavio serial 100") << "serial=100" << Kalvex::Failed
-                                          << "Tavio Calibration: Fail (invalid serial number 100)" << "";
-        QTest::newRow("Tavio serial 101") << "serial=101" << Kalvex::Passed << "Tavio Calibration: Successful" << "";
+                                          << "Tavio Calibration: Fail (invalid serial number 100)" << "" << ""
+                                          << any;
+        QTest::newRow("Tavio serial 101") << "serial=101" << Kalvex::Passed << "Tavio Calibration: Successful" << ""
+                                          << "pass,pass,pass" << any;
         QTest::newRow("second Gantro")
             << "second table" << Kalvex::Failed << "Connection: Fail (Multiple Gantro instruments connected)"
-            << "Plugin only one Gantro";
+            << "Plugin only one Gantro" << "" << any;
     }
 
     void judgements()
@@ -270,6 +285,8 @@ private slots:
         QFETCH(Kalvex::TestExitStatus, status);
         QFETCH(QString, developerHas);
         QFETCH(QString, userHas);
+        QFETCH(QString, verdicts);
+        QFETCH(double, lightness);
         if (setup == "dark")
             Table()->SetFault(GantroFault::DarkWhiteReference, true);
         else if (setup.startsWith("L*="))
@@ -280,6 +297,9 @@ private slots:
             QVERIFY(VirtualBus::Instance().Plug("gantro-2"));
         SetOperator(true);
         SuiteRun run;
+        Kalvex::History::RunRecord record;
+        QObject::connect(&run.controller, &RunController::recorded, &run.mainWindow,
+                         [&record](const Kalvex::History::RunRecord& r) { record = r; });
         run.Start("gantro", &TestThread::StartGantroWhiteTransfer);
         QVERIFY2(run.WaitFinished(), qPrintable(Tail(run)));
         QVERIFY2(run.status == status, qPrintable(Tail(run)));
@@ -287,6 +307,30 @@ private slots:
         QVERIFY2(run.user.contains(userHas), qPrintable(userHas + "\n----\n" + run.user));
         // Nothing reaches the table from a transfer that failed.
         QCOMPARE(Table()->WhiteBase().empty(), status != Kalvex::Passed);
+
+        QStringList judged;
+        for (const auto& test : record.tests) {
+            for (const auto& step : test.attempts.back().steps) {
+                for (const Kalvex::History::Measurement& m : step.measurements) {
+                    QCOMPARE(step.name, QString("Measure Gantro White Reference"));
+                    judged << (m.passed ? "pass" : "fail");
+                    if (m.name == "White L*") {
+                        QCOMPARE(m.low, std::optional<double>(50.0));
+                        QVERIFY(!m.high && !m.lowInclusive);
+                        if (!std::isnan(lightness))
+                            QVERIFY2(std::abs(m.value - lightness) < 1e-4, qPrintable(QString::number(m.value)));
+                    } else {
+                        QVERIFY2(m.name == (judged.size() == 1 ? "White base lowest reflectance"
+                                                               : "White base highest reflectance"),
+                                 qPrintable(m.name));
+                        QCOMPARE(m.low, std::optional<double>(0.0));
+                        QCOMPARE(m.high, std::optional<double>(2.0));
+                        QVERIFY(!m.lowInclusive && m.highInclusive);
+                    }
+                }
+            }
+        }
+        QCOMPARE(judged.join(','), verdicts);
     }
 
     // The table's serial number must read as a number above 100.

@@ -7,6 +7,7 @@
 #include "DeviceTypes.h"
 #include "RolvoBench.h"
 #include "RolvoLibrary.h"
+#include "RolvoSuite.h"
 #include "RolvoTestCarriage.h"
 #include "RolvoTestChartSensor.h"
 #include "RunController.h"
@@ -256,6 +257,9 @@ void RolvoRuns::wholeRun()
         reader->SetFault(fault, true);
     Hands hands(reader, insertMs, removeMs, replugAtDialog, replugWaitingMs);
     Run run;
+    Kalvex::History::RunRecord record;
+    QObject::connect(&run.controller, &RunController::recorded, &run.mainWindow,
+                     [&record](const Kalvex::History::RunRecord& r) { record = r; });
     // A repeat that is offered although it cannot pass is taken, and shows.
     run.repeat = replugAtDialog > 0 || replugWaitingMs >= 0;
     run.controller.SetupTestThread(&TestThread::StartTestRolvo, PathOf("rolvo"));
@@ -266,6 +270,12 @@ void RolvoRuns::wholeRun()
         QVERIFY(run.developer.contains("Serial number Rolvo: 6000042"));
         QVERIFY(run.developer.contains("SDK version Rolvo: 3.2.0.41"));
         QCOMPARE(reader->CarriagePosition(), 0.0);
+        QCOMPARE(record.instrument.firmware, QString("2.14.0"));
+        QVERIFY(!record.tests.empty() && !record.tests.back().attempts.empty());
+        const auto& steps = record.tests.back().attempts.back().steps;
+        QCOMPARE(steps.back().measurements.size(), size_t(1));
+        QCOMPARE(steps.back().measurements.front().value, 0.0);
+        QVERIFY(steps.back().measurements.front().passed);
     }
     // A reader that left, however briefly, has lost the run's session:
     // the failure says so, no repeat is offered and the tip is to reconnect.
@@ -298,24 +308,44 @@ void RolvoRuns::stopDuringWait()
     QVERIFY(run.developer.contains("Chart inserted: Fail (Aborted)"));
 }
 
+// The position the reader reports after the move home, judged and recorded
+// against its limit: up to 0.5 mm either way, the ends included.
 void RolvoRuns::carriageAtHome_data()
 {
-    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<QString>("reported");
     QTest::addColumn<bool>("home");
-    const double tolerance = RolvoTestCarriage::kHomeTolerance;
-    QTest::newRow("home") << 0.0 << true;
-    QTest::newRow("at the limit") << tolerance << true;
-    QTest::newRow("at the limit, other side") << -tolerance << true;
-    QTest::newRow("just beyond") << 0.51 << false;
-    QTest::newRow("just beyond, other side") << -0.51 << false;
-    QTest::newRow("not a number") << std::nan("") << false;
+    QTest::addColumn<bool>("recorded"); // a text that is no number is no measurement
+    QTest::newRow("home") << "0.0" << true << true;
+    QTest::newRow("at the limit") << "0.5" << true << true;
+    QTest::newRow("at the limit, other side") << "-0.5" << true << true;
+    QTest::newRow("just beyond") << "0.51" << false << true;
+    QTest::newRow("just beyond, other side") << "-0.51" << false << true;
+    QTest::newRow("not a number") << "nan" << false << true;
+    QTest::newRow("infinite") << "inf" << false << true;
+    QTest::newRow("no number") << "home" << false << false;
+    QTest::newRow("empty") << "" << false << false;
 }
 
 void RolvoRuns::carriageAtHome()
 {
-    QFETCH(double, millimetres);
+    QFETCH(QString, reported);
     QFETCH(bool, home);
-    QCOMPARE(RolvoTestCarriage::AtHome(millimetres), home);
+    QFETCH(bool, recorded);
+    RolvoSuite suite(nullptr, PathOf("rolvo"));
+    RolvoTestCarriage test(&suite);
+    QCOMPARE(test.ReachedHome(reported), home);
+    const std::vector<Kalvex::History::Measurement> measurements = test.TakeMeasurements();
+    QCOMPARE(measurements.size(), size_t(recorded ? 1 : 0));
+    if (!recorded)
+        return;
+    const Kalvex::History::Measurement& m = measurements.front();
+    QCOMPARE(m.name, QString("Carriage home position"));
+    QCOMPARE(m.unit, QString("mm"));
+    QCOMPARE(m.passed, home);
+    QVERIFY(m.value == reported.toDouble() || (std::isnan(m.value) && reported == "nan"));
+    QCOMPARE(m.low, std::optional<double>(-0.5));
+    QCOMPARE(m.high, std::optional<double>(0.5));
+    QVERIFY(m.lowInclusive && m.highInclusive);
 }
 
 void RolvoRuns::missingLibrary()
