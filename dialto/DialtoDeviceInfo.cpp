@@ -61,6 +61,9 @@ bool DialtoDeviceInfo::Firmware()
     AppendLog(tr("Firmware"), "Firmware");
     const QString version = Option("VersionString");
     AppendLog(Separator() + version, ": " + version);
+    // The report names no type or revision of a Dialto.
+    if (DialtoSuite* owner = OwnerSuite())
+        owner->NoteInstrument(QString(), QString(), version);
     const std::pair<const char*, const char*> lines[] = {
         {"\nCalibration Data Version", "Version"},
         {"\nCalibration Production Number", "ProductionNumber"},

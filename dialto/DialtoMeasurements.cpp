@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace {
 constexpr int kSpectralFirst = 6;
 constexpr int kSpectralPixels = 128;
 constexpr int kLampTemperature = 136;
+
+// The instrument's own readings of its LED, in its raw units.
+const Kalvex::Limit kLedTemperatureRange = Kalvex::Limit::Within(0, 3);
+const Kalvex::Limit kLedTemperature = Kalvex::Limit::Within(499, 3800);
+const Kalvex::Limit kDutyCycle = Kalvex::Limit::Within(8, 31);
+const Kalvex::Limit kAdFeedback = Kalvex::Limit::Within(3200, 4000);
+// The sensor's noise in the dark, as standard deviations in sensor counts:
+// the mean over the spectral pixels, and each electronic reference channel.
+const Kalvex::Limit kSpectralNoise = Kalvex::Limit::Within(0.3, 1.2);
+const Kalvex::Limit kChannelNoise = Kalvex::Limit::AtMost(6.0);
+// How far the LED temperature moves over the lit scans: a lamp that does not
+// warm up at all is as suspect as one that runs away.
+const Kalvex::Limit kLedTemperatureSpread = Kalvex::Limit::Within(20, 4096);
 } // namespace
 
 std::vector<double> ColumnDeviations(const std::vector<std::vector<double>>& rows)
@@ -67,18 +81,29 @@ bool DialtoMeasurements::Prepare()
 bool DialtoMeasurements::InstrumentDataInRange(const QString& lt, const QString& mlt, const QString& dc,
                                                const QString& adf, QString* developerText)
 {
-    bool ok[4] = {};
-    const int values[4] = {lt.trimmed().toInt(&ok[0]), mlt.trimmed().toInt(&ok[1]), dc.trimmed().toInt(&ok[2]),
-                           adf.trimmed().toInt(&ok[3])};
-    const bool inRange = ok[0] && unsigned(values[0]) <= MaxLedTemperatureRange && ok[1] &&
-                         values[1] >= MinMeasuredLedTemperature && values[1] <= MaxMeasuredLedTemperature &&
-                         ok[2] && values[2] >= MinDutyCycle && values[2] <= MaxDutyCycle && ok[3] &&
-                         values[3] >= MinAdFeedback && values[3] <= MaxAdFeedback;
-    *developerText = QString(" (LT: %1  MLT: %2  DC: %3  ADF: %4)")
-                         .arg(ok[0] ? values[0] : 0)
-                         .arg(ok[1] ? values[1] : 0)
-                         .arg(ok[2] ? values[2] : 0)
-                         .arg(ok[3] ? values[3] : 0);
+    const struct
+    {
+        const char* name;
+        const QString& text;
+        const Kalvex::Limit& limit;
+    } readings[] = {
+        {"LED temperature range", lt, kLedTemperatureRange},
+        {"LED temperature", mlt, kLedTemperature},
+        {"Duty cycle", dc, kDutyCycle},
+        {"AD feedback", adf, kAdFeedback},
+    };
+    bool inRange = true;
+    int shown[4] = {};
+    for (size_t i = 0; i < std::size(readings); ++i) {
+        bool number = false;
+        const int value = readings[i].text.trimmed().toInt(&number);
+        // A text that is no number is no reading: the check fails without one.
+        const bool passed = number && Judge(readings[i].name, value, readings[i].limit);
+        inRange = inRange && passed;
+        shown[i] = number ? value : 0;
+    }
+    *developerText =
+        QString(" (LT: %1  MLT: %2  DC: %3  ADF: %4)").arg(shown[0]).arg(shown[1]).arg(shown[2]).arg(shown[3]);
     return inRange;
 }
 
@@ -145,8 +170,14 @@ bool DialtoMeasurements::NoiseInRange(const RawScanList& dark, QString* develope
 bool DialtoMeasurements::NoiseAcceptable(size_t spectralCount, size_t channelCount, double meanSpectral, double dark3,
                                          double dark4)
 {
-    return spectralCount == size_t(kSpectralPixels) && channelCount == 2 && meanSpectral >= MinMeanNoise &&
-           meanSpectral <= MaxMeanNoise && dark3 <= MaxChannelNoise && dark4 <= MaxChannelNoise;
+    // Without every pixel, or without both channels, that part has no noise
+    // to judge (its value is only what the text shows) and the check fails.
+    bool passed = spectralCount == size_t(kSpectralPixels) && Judge("Spectral noise", meanSpectral, kSpectralNoise);
+    if (channelCount != 2)
+        return false;
+    const bool quiet3 = Judge("Dark 3 noise", dark3, kChannelNoise);
+    const bool quiet4 = Judge("Dark 4 noise", dark4, kChannelNoise);
+    return passed && quiet3 && quiet4;
 }
 
 bool DialtoMeasurements::CheckNoise()
@@ -169,15 +200,19 @@ bool DialtoMeasurements::LampSpreadInRange(const RawScanList& bright, QString* d
 {
     int minimum = 100000;
     int maximum = 0;
+    bool read = false;
     for (const RawScan& scan : bright) {
         if (scan.size() <= size_t(kLampTemperature))
             continue;
         minimum = std::min(minimum, int(scan[kLampTemperature]));
         maximum = std::max(maximum, int(scan[kLampTemperature]));
+        read = true;
     }
     *developerText = QString(" (LedTemp spawn: %1/%2)").arg(minimum).arg(maximum);
-    const qint64 spread = qint64(maximum) - qint64(minimum);
-    return spread >= MinLampSpread && spread <= MaxLampSpread;
+    // No scan read the temperature: the start values are no spread.
+    if (!read)
+        return false;
+    return Judge("LED temperature spread", double(qint64(maximum) - qint64(minimum)), kLedTemperatureSpread);
 }
 
 bool DialtoMeasurements::LampDrift()

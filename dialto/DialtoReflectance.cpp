@@ -3,7 +3,19 @@
 #include "DialtoLibrary.h"
 #include "DialtoMeasurements.h"
 
+#include <cmath>
+#include <iterator>
+#include <limits>
+
 using Ombrix::DeviceDriver::Dialto::DialtoLibrary;
+
+namespace {
+// Every measurement of the spot must see it lit.
+const Kalvex::Limit kLightness = Kalvex::Limit::Above(30.0);
+// The spot measured again and again gives the same colour: the standard
+// deviation of each of L*, a* and b* over the measurements.
+const Kalvex::Limit kRepeatability = Kalvex::Limit::Below(0.1);
+} // namespace
 
 DialtoReflectance::DialtoReflectance(TestSuite* suite)
     : DialtoSingleTest(tr("Reflectance test"), "Reflectance test", suite)
@@ -65,13 +77,19 @@ bool DialtoReflectance::Measure()
 
 bool DialtoReflectance::ResultsUsable(const std::vector<Lab>& values)
 {
-    if (values.size() != size_t(Measurements))
+    if (values.empty())
         return false;
+    // The darkest measurement decides; one that is no number decides too.
+    double lowest = std::numeric_limits<double>::infinity();
     for (const Lab& lab : values) {
-        if (lab.empty() || !(lab[0] > MinLightness))
-            return false;
+        const double lightness = lab.empty() ? std::numeric_limits<double>::quiet_NaN() : lab[0];
+        if (std::isnan(lightness) || lightness < lowest)
+            lowest = lightness;
+        if (std::isnan(lowest))
+            break;
     }
-    return true;
+    const bool lit = Judge("Lowest L*", lowest, kLightness);
+    return values.size() == size_t(Measurements) && lit;
 }
 
 bool DialtoReflectance::CheckResult()
@@ -95,13 +113,16 @@ bool DialtoReflectance::DeviationsSmall(const std::vector<double>& deviations, Q
         *developerText = QString("(Standard Deviation size = %1)").arg(deviations.size());
         return false;
     }
+    static const char* const names[] = {"L* standard deviation", "a* standard deviation", "b* standard deviation"};
+    // Every component is recorded; the text shows them up to the first that
+    // is too large.
     QString written;
     bool passed = true;
-    for (double deviation : deviations) {
-        written += QString::number(deviation, 'f', 3) + " ";
-        if (!(deviation < MaxDeviation)) {
-            passed = false;
-            break;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const bool small = Judge(names[i], deviations[i], kRepeatability);
+        if (passed) {
+            written += QString::number(deviations[i], 'f', 3) + " ";
+            passed = small;
         }
     }
     *developerText = passed ? QString() : " (" + written.trimmed() + ")";

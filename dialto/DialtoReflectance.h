@@ -13,8 +13,6 @@ class DialtoReflectance : public DialtoSingleTest
 
 public:
     static constexpr int Measurements = 20;
-    static constexpr double MinLightness = 30.0;   // exclusive
-    static constexpr double MaxDeviation = 0.1;    // exclusive
     static constexpr int ScanSamples = 300;
 
     explicit DialtoReflectance(TestSuite* suite);
@@ -24,12 +22,13 @@ public:
     void Cleanup() override;
 
     using Lab = std::vector<double>;
-    // The judgements on given colours; developerText gets what the step logs.
-    static bool ResultsUsable(const std::vector<Lab>& colours);
-    static bool DriftSmall(const std::vector<Lab>& colours, QString* developerText);
-    // The deviations in the order L, a, b against the limit; stops at the
-    // first that is not below it.
-    static bool DeviationsSmall(const std::vector<double>& deviations, QString* developerText);
+    // The judgements on given colours, recorded for the running step;
+    // developerText gets what the step logs.
+    bool ResultsUsable(const std::vector<Lab>& colours);
+    bool DriftSmall(const std::vector<Lab>& colours, QString* developerText);
+    // The deviations in the order L, a, b against the limit; the text stops
+    // at the first that is not below it.
+    bool DeviationsSmall(const std::vector<double>& deviations, QString* developerText);
 
 private:
     bool Spot();

@@ -56,16 +56,17 @@ bool Lumeno2DeviceInfo::Firmware()
 bool Lumeno2DeviceInfo::DeviceType()
 {
     const std::shared_ptr<Lumeno2> device = Device();
+    const bool solo = device->IsLightEdition();
+    const bool version2 = device->IsVersion2();
+    const QString edition = solo ? "Lumeno Solo" : "Lumeno";
+    const QString version = version2 ? " (Version 2)" : " (Version 1)";
     AppendLog(tr("Device type"), "Device type");
     AppendLog(tr(": "), ": ");
-    if (device->IsLightEdition())
-        AppendLog(tr("Lumeno Solo"), "Lumeno Solo");
-    else
-        AppendLog(tr("Lumeno"), "Lumeno");
-    if (device->IsVersion2())
-        AppendLog(tr(" (Version 2)", "Lumeno (Version x)"), " (Version 2)");
-    else
-        AppendLog(tr(" (Version 1)", "Lumeno (Version x)"), " (Version 1)");
+    AppendLog(solo ? tr("Lumeno Solo") : tr("Lumeno"), edition);
+    AppendLog(version2 ? tr(" (Version 2)", "Lumeno (Version x)") : tr(" (Version 1)", "Lumeno (Version x)"), version);
+    // The report names no revision of a Lumeno.
+    if (Lumeno2Suite* owner = OwnerSuite())
+        owner->NoteInstrument(edition + version, QString(), device->Firmware());
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The Dialto suite's judgements at their limits (both sides of every
-// boundary), the texts of the library's codes, the tick computation and the
+// boundary, with the measurement each records against its limit), the texts of the library's codes, the tick computation and the
 // picture choices of the position dialog.
 
 #include "Dialto.h"
@@ -23,6 +23,30 @@ namespace {
 RawScanList Scans(int count, int32_t base = 1000)
 {
     return RawScanList(size_t(count), RawScan(Dialto::ScanValues, base));
+}
+
+// What a check recorded for the running step, a line per measurement:
+// "name = value in [low, high): pass", "(-" or "-)" for an open end.
+QStringList Recorded(SingleTest& test)
+{
+    QStringList lines;
+    for (const Kalvex::History::Measurement& m : test.TakeMeasurements()) {
+        const QString low = m.low ? (m.lowInclusive ? "[" : "(") + QString::number(*m.low) : "(-";
+        const QString high = m.high ? QString::number(*m.high) + (m.highInclusive ? "]" : ")") : "-)";
+        lines << QString("%1 = %2 in %3, %4: %5")
+                     .arg(m.name, QString::number(m.value), low, high, m.passed ? "pass" : "fail");
+    }
+    return lines;
+}
+
+// The recorded line of the measurement name, or "none".
+QString RecordedOf(const QStringList& recorded, const QString& name)
+{
+    for (const QString& line : recorded) {
+        if (line.startsWith(name + " = "))
+            return line;
+    }
+    return "none";
 }
 
 RawScanList LampScans(int32_t low, int32_t high)
@@ -120,28 +144,52 @@ private slots:
         QTest::addColumn<QString>("adf");
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<QString>("recorded");
+        const QString range = "LED temperature range";
+        const QString temperature = "LED temperature";
+        const QString duty = "Duty cycle";
+        const QString feedback = "AD feedback";
         QTest::newRow("typical") << "1" << "2140" << "17" << "3612" << true
-                                 << " (LT: 1  MLT: 2140  DC: 17  ADF: 3612)";
-        QTest::newRow("LT -1") << "-1" << "2140" << "17" << "3612" << false << " (LT: -1  MLT: 2140  DC: 17  ADF: 3612)";
-        QTest::newRow("LT 0") << "0" << "2140" << "17" << "3612" << true << "";
-        QTest::newRow("LT 3") << "3" << "2140" << "17" << "3612" << true << "";
-        QTest::newRow("LT 4") << "4" << "2140" << "17" << "3612" << false << "";
-        QTest::newRow("MLT 498") << "1" << "498" << "17" << "3612" << false << "";
-        QTest::newRow("MLT 499") << "1" << "499" << "17" << "3612" << true << "";
-        QTest::newRow("MLT 3800") << "1" << "3800" << "17" << "3612" << true << "";
-        QTest::newRow("MLT 3801") << "1" << "3801" << "17" << "3612" << false << "";
-        QTest::newRow("DC 7") << "1" << "2140" << "7" << "3612" << false << "";
-        QTest::newRow("DC 8") << "1" << "2140" << "8" << "3612" << true << "";
-        QTest::newRow("DC 31") << "1" << "2140" << "31" << "3612" << true << "";
-        QTest::newRow("DC 32") << "1" << "2140" << "32" << "3612" << false << "";
-        QTest::newRow("ADF 3199") << "1" << "2140" << "17" << "3199" << false << "";
-        QTest::newRow("ADF 3200") << "1" << "2140" << "17" << "3200" << true << "";
-        QTest::newRow("ADF 4000") << "1" << "2140" << "17" << "4000" << true << "";
-        QTest::newRow("ADF 4001") << "1" << "2140" << "17" << "4001" << false << "";
+                                 << " (LT: 1  MLT: 2140  DC: 17  ADF: 3612)" << feedback
+                                 << "AD feedback = 3612 in [3200, 4000]: pass";
+        QTest::newRow("LT -1") << "-1" << "2140" << "17" << "3612" << false << " (LT: -1  MLT: 2140  DC: 17  ADF: 3612)"
+                               << range << "LED temperature range = -1 in [0, 3]: fail";
+        QTest::newRow("LT 0") << "0" << "2140" << "17" << "3612" << true << "" << range
+                              << "LED temperature range = 0 in [0, 3]: pass";
+        QTest::newRow("LT 3") << "3" << "2140" << "17" << "3612" << true << "" << range
+                              << "LED temperature range = 3 in [0, 3]: pass";
+        QTest::newRow("LT 4") << "4" << "2140" << "17" << "3612" << false << "" << range
+                              << "LED temperature range = 4 in [0, 3]: fail";
+        QTest::newRow("MLT 498") << "1" << "498" << "17" << "3612" << false << "" << temperature
+                                 << "LED temperature = 498 in [499, 3800]: fail";
+        QTest::newRow("MLT 499") << "1" << "499" << "17" << "3612" << true << "" << temperature
+                                 << "LED temperature = 499 in [499, 3800]: pass";
+        QTest::newRow("MLT 3800") << "1" << "3800" << "17" << "3612" << true << "" << temperature
+                                  << "LED temperature = 3800 in [499, 3800]: pass";
+        QTest::newRow("MLT 3801") << "1" << "3801" << "17" << "3612" << false << "" << temperature
+                                  << "LED temperature = 3801 in [499, 3800]: fail";
+        QTest::newRow("DC 7") << "1" << "2140" << "7" << "3612" << false << "" << duty
+                              << "Duty cycle = 7 in [8, 31]: fail";
+        QTest::newRow("DC 8") << "1" << "2140" << "8" << "3612" << true << "" << duty
+                              << "Duty cycle = 8 in [8, 31]: pass";
+        QTest::newRow("DC 31") << "1" << "2140" << "31" << "3612" << true << "" << duty
+                               << "Duty cycle = 31 in [8, 31]: pass";
+        QTest::newRow("DC 32") << "1" << "2140" << "32" << "3612" << false << "" << duty
+                               << "Duty cycle = 32 in [8, 31]: fail";
+        QTest::newRow("ADF 3199") << "1" << "2140" << "17" << "3199" << false << "" << feedback
+                                  << "AD feedback = 3199 in [3200, 4000]: fail";
+        QTest::newRow("ADF 3200") << "1" << "2140" << "17" << "3200" << true << "" << feedback
+                                  << "AD feedback = 3200 in [3200, 4000]: pass";
+        QTest::newRow("ADF 4000") << "1" << "2140" << "17" << "4000" << true << "" << feedback
+                                  << "AD feedback = 4000 in [3200, 4000]: pass";
+        QTest::newRow("ADF 4001") << "1" << "2140" << "17" << "4001" << false << "" << feedback
+                                  << "AD feedback = 4001 in [3200, 4000]: fail";
+        // A text that is no number is no reading: nothing to record, and the check fails.
         QTest::newRow("not a number shows 0") << "1" << "warm" << "17" << "3612" << false
-                                              << " (LT: 1  MLT: 0  DC: 17  ADF: 3612)";
+                                              << " (LT: 1  MLT: 0  DC: 17  ADF: 3612)" << temperature << "none";
         QTest::newRow("empty shows 0") << "" << "2140" << "17" << "3612" << false
-                                       << " (LT: 0  MLT: 2140  DC: 17  ADF: 3612)";
+                                       << " (LT: 0  MLT: 2140  DC: 17  ADF: 3612)" << range << "none";
     }
     void instrumentData()
     {
@@ -151,34 +199,62 @@ private slots:
         QFETCH(QString, adf);
         QFETCH(bool, passes);
         QFETCH(QString, text);
+        QFETCH(QString, measurement);
+        QFETCH(QString, recorded);
+        DialtoMeasurements test(nullptr);
         QString logged;
-        QCOMPARE(DialtoMeasurements::InstrumentDataInRange(lt, mlt, dc, adf, &logged), passes);
+        QCOMPARE(test.InstrumentDataInRange(lt, mlt, dc, adf, &logged), passes);
         if (!text.isEmpty())
             QCOMPARE(logged, text);
+        const QStringList all = Recorded(test);
+        QCOMPARE(RecordedOf(all, measurement), recorded);
+        // The other three readings are recorded whatever this one is.
+        QCOMPARE(all.size(), recorded == "none" ? 3 : 4);
     }
 
     void noiseLimits_data()
     {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("channels");
         QTest::addColumn<double>("mean");
         QTest::addColumn<double>("dark3");
         QTest::addColumn<double>("dark4");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("mean 0.3") << 0.3 << 2.0 << 2.0 << true;
-        QTest::newRow("mean below 0.3") << 0.2999 << 2.0 << 2.0 << false;
-        QTest::newRow("mean 1.2") << 1.2 << 2.0 << 2.0 << true;
-        QTest::newRow("mean above 1.2") << 1.2001 << 2.0 << 2.0 << false;
-        QTest::newRow("dark 3 at 6.0") << 0.8 << 6.0 << 2.0 << true;
-        QTest::newRow("dark 3 above 6.0") << 0.8 << 6.0001 << 2.0 << false;
-        QTest::newRow("dark 4 at 6.0") << 0.8 << 2.0 << 6.0 << true;
-        QTest::newRow("dark 4 above 6.0") << 0.8 << 2.0 << 6.0001 << false;
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("mean 0.3") << 128 << 2 << 0.3 << 2.0 << 2.0 << true << "Spectral noise"
+                                  << "Spectral noise = 0.3 in [0.3, 1.2]: pass";
+        QTest::newRow("mean below 0.3") << 128 << 2 << 0.2999 << 2.0 << 2.0 << false << "Spectral noise"
+                                        << "Spectral noise = 0.2999 in [0.3, 1.2]: fail";
+        QTest::newRow("mean 1.2") << 128 << 2 << 1.2 << 2.0 << 2.0 << true << "Spectral noise"
+                                  << "Spectral noise = 1.2 in [0.3, 1.2]: pass";
+        QTest::newRow("mean above 1.2") << 128 << 2 << 1.2001 << 2.0 << 2.0 << false << "Spectral noise"
+                                        << "Spectral noise = 1.2001 in [0.3, 1.2]: fail";
+        QTest::newRow("dark 3 at 6.0") << 128 << 2 << 0.8 << 6.0 << 2.0 << true << "Dark 3 noise"
+                                       << "Dark 3 noise = 6 in (-, 6]: pass";
+        QTest::newRow("dark 3 above 6.0") << 128 << 2 << 0.8 << 6.0001 << 2.0 << false << "Dark 3 noise"
+                                          << "Dark 3 noise = 6.0001 in (-, 6]: fail";
+        QTest::newRow("dark 4 at 6.0") << 128 << 2 << 0.8 << 2.0 << 6.0 << true << "Dark 4 noise"
+                                       << "Dark 4 noise = 6 in (-, 6]: pass";
+        QTest::newRow("dark 4 above 6.0") << 128 << 2 << 0.8 << 2.0 << 6.0001 << false << "Dark 4 noise"
+                                          << "Dark 4 noise = 6.0001 in (-, 6]: fail";
+        // A part of the scans that could not be worked out has no noise to record.
+        QTest::newRow("a pixel short") << 127 << 2 << 0.8 << 2.0 << 2.0 << false << "Spectral noise" << "none";
+        QTest::newRow("no channels") << 128 << 0 << 0.8 << 0.0 << 0.0 << false << "Dark 3 noise" << "none";
     }
     void noiseLimits()
     {
+        QFETCH(int, pixels);
+        QFETCH(int, channels);
         QFETCH(double, mean);
         QFETCH(double, dark3);
         QFETCH(double, dark4);
         QFETCH(bool, passes);
-        QCOMPARE(DialtoMeasurements::NoiseAcceptable(128, 2, mean, dark3, dark4), passes);
+        QFETCH(QString, measurement);
+        QFETCH(QString, recorded);
+        DialtoMeasurements test(nullptr);
+        QCOMPARE(test.NoiseAcceptable(size_t(pixels), size_t(channels), mean, dark3, dark4), passes);
+        QCOMPARE(RecordedOf(Recorded(test), measurement), recorded);
     }
 
     void noiseFromScans()
@@ -194,17 +270,21 @@ private slots:
             // Values outside the spectral range must not count.
             scans[size_t(s)][0] = scans[size_t(s)][135] = 5000 * s;
         }
+        DialtoMeasurements test(nullptr);
         QString text;
-        QVERIFY(DialtoMeasurements::NoiseInRange(scans, &text));
+        QVERIFY(test.NoiseInRange(scans, &text));
         QCOMPARE(text, QString("(Standard Deviation size = 128 / 2 - bright: 1.000  dark 3: 6.000  dark 4: 6.000)"));
 
         scans[0][2] = 480 - 7;
-        QVERIFY(!DialtoMeasurements::NoiseInRange(scans, &text));
+        QCOMPARE(RecordedOf(Recorded(test), "Spectral noise"), QString("Spectral noise = 1 in [0.3, 1.2]: pass"));
+        QVERIFY(!test.NoiseInRange(scans, &text));
+        QVERIFY(RecordedOf(Recorded(test), "Dark 3 noise").endsWith(": fail"));
         // No dark scans, or only one: nothing to judge, and no division by n - 1 = 0.
-        QVERIFY(!DialtoMeasurements::NoiseInRange({}, &text));
+        QVERIFY(!test.NoiseInRange({}, &text));
         QCOMPARE(text, QString("(Standard Deviation size = 0 / 0 - bright: 0.000  dark 3: 0.000  dark 4: 0.000)"));
-        QVERIFY(!DialtoMeasurements::NoiseInRange(Scans(1), &text));
+        QVERIFY(!test.NoiseInRange(Scans(1), &text));
         QVERIFY(text.startsWith("(Standard Deviation size = 0 / 0"));
+        QCOMPARE(Recorded(test), QStringList());
     }
 
     void lampSpread_data()
@@ -212,26 +292,33 @@ private slots:
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("19") << 1850 << 1869 << false;
-        QTest::newRow("20") << 1850 << 1870 << true;
-        QTest::newRow("4096") << 1000 << 5096 << true;
-        QTest::newRow("4097") << 1000 << 5097 << false;
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("19") << 1850 << 1869 << false << "LED temperature spread = 19 in [20, 4096]: fail";
+        QTest::newRow("20") << 1850 << 1870 << true << "LED temperature spread = 20 in [20, 4096]: pass";
+        QTest::newRow("4096") << 1000 << 5096 << true << "LED temperature spread = 4096 in [20, 4096]: pass";
+        QTest::newRow("4097") << 1000 << 5097 << false << "LED temperature spread = 4097 in [20, 4096]: fail";
     }
     void lampSpread()
     {
         QFETCH(int, low);
         QFETCH(int, high);
         QFETCH(bool, passes);
+        QFETCH(QString, recorded);
+        DialtoMeasurements test(nullptr);
         QString text;
-        QCOMPARE(DialtoMeasurements::LampSpreadInRange(LampScans(low, high), &text), passes);
+        QCOMPARE(test.LampSpreadInRange(LampScans(low, high), &text), passes);
         QCOMPARE(text, QString(" (LedTemp spawn: %1/%2)").arg(low).arg(high));
+        QCOMPARE(Recorded(test), QStringList{recorded});
     }
 
     void lampSpreadWithoutScansFails()
     {
+        // The start values of the search are no temperatures: nothing is recorded.
+        DialtoMeasurements test(nullptr);
         QString text;
-        QVERIFY(!DialtoMeasurements::LampSpreadInRange({}, &text));
+        QVERIFY(!test.LampSpreadInRange({}, &text));
         QCOMPARE(text, QString(" (LedTemp spawn: 100000/0)"));
+        QCOMPARE(Recorded(test), QStringList());
     }
 
     void lightness_data()
@@ -239,20 +326,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<double>("lightness");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("20 bright") << 20 << 94.6 << true;
-        QTest::newRow("L exactly 30") << 20 << 30.0 << false;
-        QTest::newRow("L just above 30") << 20 << 30.001 << true;
-        QTest::newRow("19 good of 20") << 19 << 94.6 << false;
-        QTest::newRow("21") << 21 << 94.6 << false;
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("20 bright") << 20 << 94.6 << true << "Lowest L* = 94.6 in (30, -): pass";
+        QTest::newRow("L exactly 30") << 20 << 30.0 << false << "Lowest L* = 30 in (30, -): fail";
+        QTest::newRow("L just above 30") << 20 << 30.001 << true << "Lowest L* = 30.001 in (30, -): pass";
+        QTest::newRow("L not a number") << 20 << std::numeric_limits<double>::quiet_NaN() << false
+                                        << "Lowest L* = nan in (30, -): fail";
+        // The count fails the step; the lightness measured is still judged.
+        QTest::newRow("19 good of 20") << 19 << 94.6 << false << "Lowest L* = 94.6 in (30, -): pass";
+        QTest::newRow("21") << 21 << 94.6 << false << "Lowest L* = 94.6 in (30, -): pass";
+        QTest::newRow("none") << 0 << 94.6 << false << "";
     }
     void lightness()
     {
         QFETCH(int, count);
         QFETCH(double, lightness);
         QFETCH(bool, passes);
+        QFETCH(QString, recorded);
         std::vector<DialtoReflectance::Lab> colours(size_t(count), {94.6, -0.7, 2.3});
-        colours.back()[0] = lightness;
-        QCOMPARE(DialtoReflectance::ResultsUsable(colours), passes);
+        if (count > 0) {
+            // The one to judge is not the last: every colour counts.
+            colours[colours.size() / 2][0] = lightness;
+        }
+        DialtoReflectance test(nullptr);
+        QCOMPARE(test.ResultsUsable(colours), passes);
+        QCOMPARE(Recorded(test).join("; "), recorded);
     }
 
     void drift_data()
@@ -260,32 +358,45 @@ private slots:
         QTest::addColumn<QList<double>>("deviations");
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all small") << QList<double>{0.01, 0.02, 0.099} << true << "";
-        QTest::newRow("L exactly 0.1") << QList<double>{0.1, 0.5, 0.5} << false << " (0.100)";
-        QTest::newRow("b exactly 0.1") << QList<double>{0.01, 0.02, 0.1} << false << " (0.010 0.020 0.100)";
-        QTest::newRow("a too large stops there") << QList<double>{0.01, 0.3, 0.9} << false << " (0.010 0.300)";
-        QTest::newRow("no deviations") << QList<double>{} << false << "(Standard Deviation size = 0)";
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("all small") << QList<double>{0.01, 0.02, 0.099} << true << "" << "b* standard deviation"
+                                   << "b* standard deviation = 0.099 in (-, 0.1): pass";
+        QTest::newRow("L exactly 0.1") << QList<double>{0.1, 0.5, 0.5} << false << " (0.100)" << "L* standard deviation"
+                                       << "L* standard deviation = 0.1 in (-, 0.1): fail";
+        QTest::newRow("b exactly 0.1") << QList<double>{0.01, 0.02, 0.1} << false << " (0.010 0.020 0.100)"
+                                       << "b* standard deviation" << "b* standard deviation = 0.1 in (-, 0.1): fail";
+        // The text stops at the first too large; the record keeps all three.
+        QTest::newRow("a too large stops there") << QList<double>{0.01, 0.3, 0.9} << false << " (0.010 0.300)"
+                                                 << "b* standard deviation"
+                                                 << "b* standard deviation = 0.9 in (-, 0.1): fail";
+        QTest::newRow("no deviations") << QList<double>{} << false << "(Standard Deviation size = 0)"
+                                       << "L* standard deviation" << "none";
     }
     void drift()
     {
         QFETCH(QList<double>, deviations);
         QFETCH(bool, passes);
         QFETCH(QString, text);
+        QFETCH(QString, measurement);
+        QFETCH(QString, recorded);
+        DialtoReflectance test(nullptr);
         QString logged;
-        QCOMPARE(DialtoReflectance::DeviationsSmall(std::vector<double>(deviations.begin(), deviations.end()), &logged),
-                 passes);
+        QCOMPARE(test.DeviationsSmall(std::vector<double>(deviations.begin(), deviations.end()), &logged), passes);
         QCOMPARE(logged, text);
+        QCOMPARE(RecordedOf(Recorded(test), measurement), recorded);
     }
 
     void driftOverMeasuredColours()
     {
         // Three colours L = 50 - 1, 50, 50 + 1: sample deviation of L exactly 1.
         const std::vector<DialtoReflectance::Lab> three{{49, 1, 2}, {50, 1, 2}, {51, 1, 2}};
+        DialtoReflectance test(nullptr);
         QString text;
-        QVERIFY(!DialtoReflectance::DriftSmall(three, &text));
+        QVERIFY(!test.DriftSmall(three, &text));
         QCOMPARE(text, QString(" (1.000)"));
         // One colour cannot give a deviation: the size says why.
-        QVERIFY(!DialtoReflectance::DriftSmall({{50, 1, 2}}, &text));
+        QVERIFY(!test.DriftSmall({{50, 1, 2}}, &text));
         QCOMPARE(text, QString("(Standard Deviation size = 0)"));
         QVERIFY(ColumnDeviations({{1.0, 2.0}, {1.0}}).empty());
     }

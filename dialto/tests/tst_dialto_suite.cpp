@@ -5,6 +5,7 @@
 
 #include "DialtoBench.h"
 #include "DialtoCalibration.h"
+#include "DialtoDeviceInfo.h"
 #include "DialtoEmission.h"
 #include "DialtoMeasurements.h"
 #include "DialtoReflectance.h"
@@ -72,6 +73,29 @@ private slots:
         DialtoCalibration calibration(&suite);
         calibration.BuildSteps();
         QCOMPARE(calibration.StepCount(), calibrations);
+    }
+
+    // The information test notes for the run's record what its report shows
+    // of the instrument: a firmware, and neither a type nor a revision.
+    void informationNotesWhatTheReportShows_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("firmware") << "2.0.1b";
+        QTest::newRow("none given") << "";
+    }
+    void informationNotesWhatTheReportShows()
+    {
+        QFETCH(QString, version);
+        dialto->OverrideOption("VersionString", version);
+        DialtoSuite suite(nullptr, QString());
+        DialtoDeviceInfo info(&suite);
+        info.BuildSteps();
+        QString report;
+        for (int i = 0; i < info.StepCount(); ++i)
+            report += Developer(info, i);
+        QVERIFY2(report.contains("  Firmware: " + version + "\n"), qPrintable(report));
+        const auto& facts = suite.InstrumentFacts();
+        QCOMPARE(QStringList({facts.type, facts.revision, facts.firmware}), QStringList({"", "", version}));
     }
 
     void brokenTickDurationTakesNoScans_data()

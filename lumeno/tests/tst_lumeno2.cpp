@@ -252,15 +252,19 @@ private slots:
         QTest::addColumn<int>("light");
         QTest::addColumn<int>("supported");
         QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("noted"); // type | revision | firmware, for the run's record
         const QString connected = "  Connection: Successful (bench-1:usb:vid_0971&pid_2003)\n"
                                   "  Serial number: 4711\n  Firmware: 1.2.3\n";
         QTest::newRow("version 1") << 0 << 0 << Dark
-                                   << connected + "  Device type: Lumeno (Version 1)\n  Measurement Modes: [Emission]\n";
+                                   << connected + "  Device type: Lumeno (Version 1)\n  Measurement Modes: [Emission]\n"
+                                   << "Lumeno (Version 1) |  | 1.2.3";
         QTest::newRow("light edition, version 2")
             << -2 << 0 << (Refresh | Version2)
-            << connected + "  Device type: Lumeno Solo (Version 2)\n  Measurement Modes: [Emission, Ambient Light]\n";
+            << connected + "  Device type: Lumeno Solo (Version 2)\n  Measurement Modes: [Emission, Ambient Light]\n"
+            << "Lumeno Solo (Version 2) |  | 1.2.3";
         QTest::newRow("unsupported") << -2 << -7 << 0
-                                     << "  Connection: Fail (Unsupported Lumeno2: Can't open Lumeno2 (code -7))\n";
+                                     << "  Connection: Fail (Unsupported Lumeno2: Can't open Lumeno2 (code -7))\n"
+                                     << " |  | ";
     }
     void deviceInfo()
     {
@@ -289,6 +293,9 @@ private slots:
         }
         QFETCH(QString, report);
         QCOMPARE(written, report);
+        QFETCH(QString, noted);
+        const auto& facts = suite.InstrumentFacts();
+        QCOMPARE(QStringList({facts.type, facts.revision, facts.firmware}).join(" | "), noted);
         QCOMPARE(suite.SerialNumber(), standard == 0 || light == 0 ? QString("4711") : QString());
         // The device is released with the suite's hold, closing the instrument.
         suite.CloseDevice();
