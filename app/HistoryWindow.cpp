@@ -281,6 +281,11 @@ QString HistoryWindow::Status() const
     return status->text();
 }
 
+QString HistoryWindow::TrendMeasurement() const
+{
+    return measurement->currentText();
+}
+
 QString HistoryWindow::OpenReport() const
 {
     return report->toPlainText();

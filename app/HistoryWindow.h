@@ -38,6 +38,7 @@ public:
     int ListedRuns() const;
     QString Status() const;
     TrendChart* Trend() const { return chart; }
+    QString TrendMeasurement() const;
     QString OpenReport() const;
 
 public slots:
