@@ -9,6 +9,7 @@ namespace SettingsKey {
 const QString Language = QStringLiteral("language");
 const QString SavePath = QStringLiteral("savePath");
 const QString UpdateServer = QStringLiteral("UpdateServer");
+const QString HistoryStore = QStringLiteral("historyStore");
 
 } // namespace SettingsKey
 } // namespace Kalvex

@@ -14,6 +14,10 @@ extern const QString SavePath;
 // Address of the update service; empty means the built-in default. Set by
 // hand or by an installer, never by the program.
 extern const QString UpdateServer;
+// Where the history of runs is kept: an SQLite file's path or a PostgreSQL
+// connection string; empty means the user's own SQLite file. The variable
+// KALVEX_HISTORY, when set, wins.
+extern const QString HistoryStore;
 
 } // namespace SettingsKey
 } // namespace Kalvex

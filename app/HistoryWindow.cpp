@@ -20,6 +20,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Kalvex::History;
 
 namespace {
@@ -107,6 +110,7 @@ HistoryWindow::HistoryWindow(const QString& location, QWidget* parent)
             [this](int question, const std::vector<RunSummary>& runs, const QString& error) {
                 if (question != runsQuestion)
                     return;
+                answered = question;
                 listed = runs;
                 model->removeRows(0, model->rowCount());
                 for (const RunSummary& run : runs) {
@@ -133,6 +137,7 @@ HistoryWindow::HistoryWindow(const QString& location, QWidget* parent)
             [this](int question, const std::optional<RunRecord>& record, const QString& error) {
                 if (question != recordQuestion)
                     return;
+                answered = std::max(answered, question);
                 report->setPlainText(record ? record->report : error);
                 tabs->setCurrentIndex(0);
                 emit Answered();
@@ -141,17 +146,22 @@ HistoryWindow::HistoryWindow(const QString& location, QWidget* parent)
             [this](int question, const QStringList& names, const QString& error) {
                 if (question != namesQuestion)
                     return;
+                answered = std::max(answered, question);
                 measurement->clear();
                 measurement->addItems(names);
-                if (names.isEmpty())
+                const QString wanted = std::exchange(wantedMeasurement, QString());
+                if (names.isEmpty()) {
                     chart->ShowHint(error.isEmpty() ? tr("No measurements recorded for this instrument.") : error);
-                else
-                    ShowTrend(names.first());
+                    emit Answered(); // no trend follows
+                } else {
+                    ShowTrend(names.contains(wanted) ? wanted : names.first());
+                }
             });
     connect(&reader, &HistoryReader::TrendAnswered, this,
             [this](int question, const std::vector<TrendPoint>& points, const QString& error) {
                 if (question != trendQuestion)
                     return;
+                answered = std::max(answered, question);
                 if (!error.isEmpty())
                     chart->ShowHint(error);
                 else
@@ -200,14 +210,34 @@ void HistoryWindow::Search()
     runsQuestion = reader.AskRuns(filter);
 }
 
-void HistoryWindow::ShowInstrument(const QString& serialNumber)
+void HistoryWindow::ShowInstrument(const QString& serialNumber, const QString& trend)
 {
+    wantedMeasurement = trend;
     serial->setText(serialNumber);
     family->setCurrentIndex(0);
     outcome->setCurrentIndex(0);
     fromEnabled->setChecked(false);
     toEnabled->setChecked(false);
     Search();
+}
+
+void HistoryWindow::ShowFamily(const QString& familyName)
+{
+    serial->clear();
+    family->setCurrentIndex(std::max(0, family->findText(familyName)));
+    outcome->setCurrentIndex(0);
+    fromEnabled->setChecked(false);
+    toEnabled->setChecked(false);
+    Search();
+}
+
+bool HistoryWindow::Settled() const
+{
+    // Questions are numbered in the order asked, and an older answer is
+    // ignored: the newest question answered means nothing is awaited, but
+    // the names of an instrument lead to a trend still to be asked.
+    const int newest = std::max({runsQuestion, recordQuestion, trendQuestion, namesQuestion});
+    return answered == newest;
 }
 
 void HistoryWindow::OpenRun(int row)
@@ -249,6 +279,11 @@ int HistoryWindow::ListedRuns() const
 QString HistoryWindow::Status() const
 {
     return status->text();
+}
+
+QString HistoryWindow::TrendMeasurement() const
+{
+    return measurement->currentText();
 }
 
 QString HistoryWindow::OpenReport() const

@@ -26,13 +26,19 @@ class HistoryWindow : public QWidget
 public:
     explicit HistoryWindow(const QString& location, QWidget* parent = nullptr);
 
-    // Shows the runs of one instrument (from a tile's context menu).
-    void ShowInstrument(const QString& serial);
+    // Shows the runs of one instrument (from a tile's context menu) and the
+    // trend of measurement, or of its first one when it has no such.
+    void ShowInstrument(const QString& serial, const QString& measurement = QString());
+    // Shows the runs of every instrument of a family.
+    void ShowFamily(const QString& family);
+    // No answer of the store is awaited: what was asked is shown.
+    bool Settled() const;
 
     // What the window shows, for tests and pictures.
     int ListedRuns() const;
     QString Status() const;
     TrendChart* Trend() const { return chart; }
+    QString TrendMeasurement() const;
     QString OpenReport() const;
 
 public slots:
@@ -71,4 +77,6 @@ private:
     int recordQuestion = 0;
     int trendQuestion = 0;
     int namesQuestion = 0;
+    int answered = 0; // the newest question answered
+    QString wantedMeasurement; // the trend to show once the names arrive
 };

@@ -7,11 +7,15 @@
 #include "DeviceManager.h"
 #include "DeviceTypes.h"
 #include "HelpPages.h"
+#include "HistoryStore.h"
+#include "HistoryWindow.h"
 #include "InstrumentFamilies.h"
 #include "Languages.h"
 #include "OmBitmapButton.h"
 #include "OmMessageBox.h"
 #include "PictureCache.h"
+#include "RecordFile.h"
+#include "RecordQueue.h"
 #include "ServiceGestures.h"
 #include "TestThread.h"
 
@@ -34,6 +38,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+using Kalvex::SettingsKey::HistoryStore;
 using Kalvex::SettingsKey::Language;
 using Kalvex::SettingsKey::SavePath;
 
@@ -84,6 +89,16 @@ bool IsGantro(int type)
     return type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio;
 }
 
+// The history store: the variable wins over the setting, so that one
+// session (a test, a support script) can point elsewhere.
+QString HistoryStoreLocation()
+{
+    if (!qEnvironmentVariableIsEmpty("KALVEX_HISTORY"))
+        return qEnvironmentVariable("KALVEX_HISTORY");
+    const QString setting = QSettings().value(HistoryStore).toString().trimmed();
+    return setting.isEmpty() ? Kalvex::History::HistoryStore::DefaultLocation() : setting;
+}
+
 // The command's text without its mnemonic, for tool tips.
 QString Plain(const QString& text)
 {
@@ -96,7 +111,12 @@ QString Plain(const QString& text)
 MainWindow::MainWindow()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      runs(this)
+      runs(this),
+      historyLocation(HistoryStoreLocation()),
+      // Made once: it keeps its store open between runs, and the records
+      // it still holds go out before the program ends.
+      historySender(std::make_unique<Kalvex::History::RecordSender>(historyLocation,
+                                                                    Kalvex::History::RecordQueue::DefaultFolder()))
 {
     // The dialogs of a run show their pictures without decoding them then;
     // decoding starts now, beside the window's own construction.
@@ -179,12 +199,18 @@ void MainWindow::CreateActions()
     connect(supportAction, &QAction::triggered, this, &MainWindow::OpenSupport);
     helpAction = new QAction(this);
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
+    historyAction = new QAction(this);
+    connect(historyAction, &QAction::triggered, this, [this] { OpenHistory(); });
+    tileHistoryAction = new QAction(this);
+    tileHistoryAction->setEnabled(false);
+    connect(tileHistoryAction, &QAction::triggered, this, &MainWindow::OpenHistoryOfChosen);
 
     const std::initializer_list<std::pair<QAction*, const char*>> names = {
         {startAction, "startAction"}, {stopAction, "stopAction"}, {saveLogAction, "saveLogAction"},
         {exitAction, "exitAction"}, {restoreAction, "restoreAction"}, {whiteTransferAction, "whiteTransferAction"},
         {lampTestAction, "lampTestAction"}, {aboutAction, "aboutAction"}, {updateAction, "updateAction"},
-        {supportAction, "supportAction"}, {helpAction, "helpAction"}};
+        {supportAction, "supportAction"}, {helpAction, "helpAction"}, {historyAction, "historyAction"},
+        {tileHistoryAction, "tileHistoryAction"}};
     // Names for the tests and tools that look for a command.
     for (const auto& [action, name] : names)
         action->setObjectName(name);
@@ -197,6 +223,7 @@ void MainWindow::CreateMenus()
     fileMenu->addAction(startAction);
     fileMenu->addAction(stopAction);
     fileMenu->addAction(saveLogAction);
+    fileMenu->addAction(historyAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
 
@@ -276,6 +303,7 @@ void MainWindow::CreateLayout()
     deviceList->addAction(startAction);
     deviceList->addAction(restoreAction);
     deviceList->addAction(whiteTransferAction);
+    deviceList->addAction(tileHistoryAction);
 
     helpButton = new OmBitmapButton(background, "buttonHelp");
     helpButton->setGeometry(Span(602, 86, 660, 105));
@@ -376,6 +404,8 @@ void MainWindow::LanguageChange()
     updateAction->setText(tr("Check for &Update..."));
     supportAction->setText(tr("&Support", "Menu item and toolbar"));
     helpAction->setText(tr("&Help"));
+    historyAction->setText(tr("&History..."));
+    tileHistoryAction->setText(tr("History of this instrument"));
 
     startButton->setToolTip(Plain(startAction->text()));
     supportButton->setToolTip(Plain(supportAction->text()));
@@ -544,6 +574,7 @@ void MainWindow::DeviceIndexChanged(int xIndex)
     restoreAction->setEnabled(IsTavio(type));
     lampTestAction->setEnabled(IsTavio(type));
     whiteTransferAction->setEnabled(IsGantro(type));
+    tileHistoryAction->setEnabled(type != DeviceTypes::Unknown);
     if (type != DeviceTypes::Unknown) {
         // Keep the chosen tile in view, also when the list moved the choice
         // while painting; scrolling waits until that paint is over.
@@ -598,6 +629,7 @@ void MainWindow::SetupTestThread(Kalvex::RunStart xStart, QString xPath)
     logger.Reset();
     shownLogLength = -1;
     running = true;
+    runPath = xPath;
     runs.SetupTestThread(std::move(xStart), xPath);
 }
 
@@ -684,7 +716,44 @@ void MainWindow::KeepRecord(Kalvex::History::RunRecord xRecord)
     // is whole.
     xRecord.report = logger.ReportText();
     lastRecord = xRecord;
+    if (!xRecord.instrument.serial.isEmpty() && !runPath.isEmpty())
+        testedSerials.insert(runPath, xRecord.instrument.serial);
+    // Handed over at once: the sender queues it and writes it on its own
+    // thread, so a slow or absent store never holds up the window.
+    historySender->Send(xRecord);
     emit runRecorded(xRecord);
+}
+
+HistoryWindow* MainWindow::OpenHistory(const QString& serial, const QString& measurement)
+{
+    if (!historyWindow) {
+        historyWindow = new HistoryWindow(historyLocation, this);
+        historyWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    if (!serial.isEmpty())
+        historyWindow->ShowInstrument(serial, measurement);
+    else if (historyWindow->isHidden())
+        historyWindow->Search();
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
+    return historyWindow;
+}
+
+void MainWindow::OpenHistoryOfChosen()
+{
+    const auto entry = CurrentEntry();
+    if (!entry)
+        return;
+    // The device list knows no serial numbers: a tested instrument's comes
+    // from its run, else the window lists the runs of its family.
+    const QString serial = testedSerials.value(entry->usbPath);
+    if (!serial.isEmpty()) {
+        OpenHistory(serial);
+        return;
+    }
+    HistoryWindow* window = OpenHistory();
+    window->ShowFamily(Kalvex::InstrumentFamilies::OfDeviceType(entry->type).name);
 }
 
 void MainWindow::SaveLogFile()
@@ -704,10 +773,24 @@ void MainWindow::SaveLogFile()
 
 bool MainWindow::SaveReport(const QString& fileName, QString* error)
 {
-    if (!logger.Save(fileName, error))
+    QString why;
+    if (!logger.Save(fileName, &why)) {
+        if (error)
+            *error = why;
         return false;
+    }
     // Only a folder that took a report is offered again.
     QSettings().setValue(SavePath, QFileInfo(fileName).absolutePath());
+    // The record goes beside it, for the run it tells of; before the first
+    // run ends there is none.
+    if (!lastRecord.uid.isEmpty()
+        && !Kalvex::History::RecordFile::Write(lastRecord, Kalvex::History::RecordFile::BesideReport(fileName), &why)) {
+        if (error)
+            *error = why;
+        return true;
+    }
+    if (error)
+        error->clear();
     return true;
 }
 
@@ -716,11 +799,16 @@ void MainWindow::SaveLogFile(const QString& fileName)
     if (fileName.isNull())
         return;
     QString error;
-    if (!SaveReport(fileName, &error)) {
+    const bool saved = SaveReport(fileName, &error);
+    if (!saved || !error.isEmpty()) {
         // The log stays unsaved, and a close that waited for it stays off.
+        // A report saved without its record stays saved; the window stays
+        // open so that the message is read.
         exitAfterSave = false;
-        auto* box = new OmMessageBox(this, tr("The report could not be saved"),
-                                     tr("Writing \"%1\" failed: %2").arg(QDir::toNativeSeparators(fileName), error));
+        const QString failed = saved ? Kalvex::History::RecordFile::BesideReport(fileName) : fileName;
+        auto* box = new OmMessageBox(this, saved ? tr("The record of the run could not be saved")
+                                                 : tr("The report could not be saved"),
+                                     tr("Writing \"%1\" failed: %2").arg(QDir::toNativeSeparators(failed), error));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         return;
@@ -756,7 +844,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     if (logger.IsSaved()) {
-        event->accept();
+        AcceptClose(event);
         return;
     }
     OmMessageBox box(this, tr("Test report was not saved"),
@@ -768,6 +856,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
         SaveLogFile();
         return;
     }
+    AcceptClose(event);
+}
+
+void MainWindow::AcceptClose(QCloseEvent* event)
+{
+    // The History window belongs to this one and goes with it.
+    if (historyWindow)
+        historyWindow->close();
     event->accept();
 }
 

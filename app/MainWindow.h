@@ -2,17 +2,22 @@
 
 #include "DeviceManager.h"
 #include "Logger.h"
+#include "RecordSender.h"
 #include "RunController.h"
 #include "TestExitStatus.h"
 #include "UpdateCheck.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DeviceListWidget;
+class HistoryWindow;
 class OmBitmapButton;
 class QAction;
 class QLabel;
@@ -42,14 +47,22 @@ public:
     bool IsRunning() const { return running; }
     DeviceManager* Manager() const { return deviceManager; }
     const Logger& Report() const { return logger; }
-    // Writes the report to fileName without asking anything; a saved report's
-    // folder becomes the one the next save proposes. On failure error says why.
+    // Writes the report to fileName without asking anything, and the record
+    // of the latest run beside it (RecordFileName); a saved report's folder
+    // becomes the one the next save proposes. False when the report could not
+    // be written; error says why the report, or else its record, could not be
+    // written, and stays empty when both were.
     bool SaveReport(const QString& fileName, QString* error);
     // The run set-up, whose signals tools and tests may follow.
     RunController& Runs() { return runs; }
     // The record of the latest finished run, its report included; an empty
     // record (no uid) before the first run ends.
     const Kalvex::History::RunRecord& LastRecord() const { return lastRecord; }
+    // The history store every finished run's record is sent to, and the
+    // History window reads: KALVEX_HISTORY, else the setting "historyStore",
+    // else the user's own SQLite file. Fixed when the window is made.
+    QString HistoryLocation() const { return historyLocation; }
+    Kalvex::History::RecordSender& HistorySender() { return *historySender; }
 
     // Something threw past its handler into the event loop, so the
     // program's state can no longer be trusted: the run is stopped and the
@@ -88,6 +101,11 @@ public slots:
     void Log(QString xUser, QString xDeveloper);
     void TestDone(Kalvex::TestExitStatus xStatus, QString xTestTitle);
     void KeepRecord(Kalvex::History::RunRecord xRecord);
+    // Shows the one History window, raised; with a serial number, that
+    // instrument's runs and the trend of measurement (else its first).
+    HistoryWindow* OpenHistory(const QString& serial = QString(), const QString& measurement = QString());
+    // The History window for the instrument of the chosen tile.
+    void OpenHistoryOfChosen();
 
 protected slots:
     virtual void Exit();
@@ -106,6 +124,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void AcceptClose(QCloseEvent* event);
     void CreateActions();
     void CreateMenus();
     void CreateLanguageMenu();
@@ -153,6 +172,8 @@ private:
     QAction* updateAction = nullptr;
     QAction* supportAction = nullptr;
     QAction* helpAction = nullptr;
+    QAction* historyAction = nullptr;
+    QAction* tileHistoryAction = nullptr;
 
     QMenu* fileMenu = nullptr;
     QMenu* serviceMenu = nullptr;
@@ -163,6 +184,13 @@ private:
     Logger logger;
     RunController runs;
     Kalvex::History::RunRecord lastRecord;
+    QString historyLocation;
+    std::unique_ptr<Kalvex::History::RecordSender> historySender;
+    QPointer<HistoryWindow> historyWindow;
+    // The serial numbers that runs found at the device paths, so that a
+    // tile's context menu can show its instrument's history.
+    QHash<QString, QString> testedSerials;
+    QString runPath; // the device path of the latest run
     UpdateCheck updates;
     bool running = false;
     bool exitAfterSave = false;

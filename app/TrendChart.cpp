@@ -70,9 +70,13 @@ void TrendChart::Show(const QString& title, const std::vector<TrendPoint>& point
     }
     const double margin = highest > lowest ? (highest - lowest) * 0.1 : std::max(std::abs(highest) * 0.1, 0.1);
     const double bottom = lowest - margin, top = highest + margin;
-    const qreal first = qreal(points.front().started.toMSecsSinceEpoch());
-    const qreal last = qreal(points.back().started.toMSecsSinceEpoch());
-    const qreal right = last > first ? last : first + 86400000.0;
+    // A little room before the first run and after the last, so that their
+    // marks are not cut in half by the plot's edge.
+    const qreal oldest = qreal(points.front().started.toMSecsSinceEpoch());
+    const qreal newest = qreal(points.back().started.toMSecsSinceEpoch());
+    const qreal room = std::max((newest - oldest) * 0.03, 12 * 3600000.0);
+    const qreal first = oldest - room;
+    const qreal right = newest + room;
 
     // The band inside the limit, shaded; an open end reaches the plot's edge.
     if (low || high) {

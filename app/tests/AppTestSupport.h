@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -22,6 +23,14 @@ namespace AppTest {
 inline void KeepUpdateCheckLocal()
 {
     QSettings().setValue(Kalvex::SettingsKey::UpdateServer, "no-update-service.json");
+}
+
+// The history of runs for windows under test: a store and a queue in folder,
+// never the person's own nor one that KALVEX_HISTORY names outside.
+inline void KeepHistoryIn(const QString& folder)
+{
+    qputenv("KALVEX_HISTORY", QDir(folder).filePath("history.sqlite").toLocal8Bit());
+    qputenv("KALVEX_HISTORY_QUEUE", QDir(folder).filePath("history-queue").toLocal8Bit());
 }
 
 // The message box on screen now, if any.

@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs kalvex_probe (the program with a hook) in settings of its own whose
-// update check reads a local file that does not exist, so that nothing
-// reaches the internet.
+// Runs kalvex_probe (the program with a hook) in settings and data of its
+// own whose update check reads a local file that does not exist, so that
+// nothing reaches the internet.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +20,10 @@ inline void Start(QProcess& program, const QTemporaryDir& config, const QString&
         settings.write("[General]\nUpdateServer=no-update-service.json\nlanguage=en\n");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", config.path());
+    // The runs' records go into a history of the probe's own.
+    environment.insert("XDG_DATA_HOME", config.filePath("data"));
+    environment.remove("KALVEX_HISTORY");
+    environment.remove("KALVEX_HISTORY_QUEUE");
     if (!withBench)
         environment.insert("KALVEX_BENCH_LIBRARY", "none");
     program.setProcessEnvironment(environment);

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -55,12 +56,15 @@ class WindowStepsBenchmark : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir history;
+
 private slots:
     void initTestCase()
     {
         qputenv("KALVEX_BENCH_LIBRARY", "none");
         QStandardPaths::setTestModeEnabled(true);
         AppTest::KeepUpdateCheckLocal();
+        AppTest::KeepHistoryIn(history.path());
         Kalvex::FamilyModule module;
         module.connectedDevicePaths = [] { return QStringList{"synthetic"}; };
         module.createSuite = [](QObject*, const QString&) { return std::make_shared<SyntheticSuite>(); };

@@ -89,6 +89,42 @@ private slots:
         QVERIFY2(window.OpenReport().startsWith("Tavio Tests"), qPrintable(window.OpenReport()));
     }
 
+    void showsAFamilyOrAnInstrument_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("trend"); // the measurement plotted; empty: none
+        QTest::addColumn<int>("points");
+        QTest::newRow("a family of one instrument") << "Dialto" << "" << "" << 1 << "lamp intensity" << 1;
+        QTest::newRow("a family nobody has") << "Rolvo" << "" << "" << 0 << "" << 0;
+        QTest::newRow("an instrument") << "" << "1000231" << "" << 10 << "lamp intensity" << 10;
+        QTest::newRow("its measurement") << "" << "1000231" << "lamp intensity" << 10 << "lamp intensity" << 10;
+        QTest::newRow("a measurement it lacks") << "" << "1000231" << "dark level" << 10 << "lamp intensity" << 10;
+        QTest::newRow("one run") << "" << "1000777" << "" << 1 << "lamp intensity" << 1;
+    }
+    void showsAFamilyOrAnInstrument()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, serial);
+        QFETCH(QString, wanted);
+        QFETCH(int, runs);
+        QFETCH(QString, trend);
+        QFETCH(int, points);
+        HistoryWindow window(Location());
+        QSignalSpy answered(&window, &HistoryWindow::Answered);
+        if (family.isEmpty())
+            window.ShowInstrument(serial, wanted);
+        else
+            window.ShowFamily(family);
+        while (!window.Settled())
+            QVERIFY(answered.wait(10000));
+        QCOMPARE(window.ListedRuns(), runs);
+        QCOMPARE(window.findChild<QComboBox*>("historyMeasurement")->currentText(), trend);
+        QCOMPARE(window.Trend()->PointCount(), points);
+    }
+
     void plotsTheTrendOfOneInstrument()
     {
         HistoryWindow window(Location());

@@ -1,7 +1,8 @@
 // The main window as a person uses it: command states before, during and
 // after a run, Stop, closing with and without a saved report, the hidden
 // service gestures, the device row, the menu bar above the picture, the
-// language menu and the help pages.
+// language menu and the help pages; each run's record sent to the history
+// store and saved beside the report, and the History window.
 //
 // The virtual bench is switched off, so the device list holds only the
 // artificial devices a test adds (types 2, 3, 4, 5, ... in turn). Without
@@ -12,7 +13,10 @@
 #include "AppTestSupport.h"
 #include "DeviceListWidget.h"
 #include "DeviceManager.h"
+#include "HistoryStore.h"
+#include "HistoryWindow.h"
 #include "MainWindow.h"
+#include "RecordFile.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -20,8 +24,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -46,6 +52,29 @@ class MainWindowTest : public QObject
 
 private:
     std::unique_ptr<MainWindow> window;
+    QTemporaryDir history; // the runs' store and queue: never the person's
+
+    // A record as a run hands it over.
+    static Kalvex::History::RunRecord Record(const QString& uid)
+    {
+        Kalvex::History::RunRecord record;
+        record.uid = uid;
+        record.started = QDateTime(QDate(2026, 12, 9), QTime(8, 15), Qt::UTC);
+        record.ended = record.started.addSecs(90);
+        record.suite = "Tavio Tests";
+        record.outcome = "PASS";
+        record.instrument.family = "Tavio";
+        record.instrument.serial = "1234567";
+        return record;
+    }
+
+    void NewWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::sendPostedEvents();
+    }
 
     QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
     QWidget* Widget(const char* name) const { return window->findChild<QWidget*>(name); }
@@ -103,6 +132,7 @@ private slots:
     {
         qputenv("KALVEX_BENCH_LIBRARY", "none");
         QStandardPaths::setTestModeEnabled(true);
+        AppTest::KeepHistoryIn(history.path());
     }
 
     void init()
@@ -110,11 +140,8 @@ private slots:
         QSettings().clear();
         QSettings().setValue(Kalvex::SettingsKey::Language, "en");
         AppTest::KeepUpdateCheckLocal();
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // Lets the queued first listening empty the list before devices come.
-        QCoreApplication::sendPostedEvents();
+        // The queued first listening empties the list before devices come.
+        NewWindow();
     }
 
     void cleanup()
@@ -293,6 +320,142 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(window->Report().IsSaved());
         QCOMPARE(QSettings().value("savePath").toString(), QFileInfo(dir.filePath("report.log")).absolutePath());
+    }
+
+    void recordsGoToTheStore_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("store"); // where the record lands; empty: it waits
+        QTest::newRow("variable") << "a.sqlite" << "" << "a.sqlite";
+        QTest::newRow("setting") << "" << "b.sqlite" << "b.sqlite";
+        QTest::newRow("variable over setting") << "a.sqlite" << "b.sqlite" << "a.sqlite";
+        QTest::newRow("store away") << "not-a-folder/c.sqlite" << "" << "";
+    }
+
+    void recordsGoToTheStore()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, setting);
+        QFETCH(QString, store);
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        const QByteArray kept = qgetenv("KALVEX_HISTORY");
+        const QByteArray keptQueue = qgetenv("KALVEX_HISTORY_QUEUE");
+        qputenv("KALVEX_HISTORY", variable.isEmpty() ? QByteArray() : folder.filePath(variable).toLocal8Bit());
+        qputenv("KALVEX_HISTORY_QUEUE", folder.filePath("queue").toLocal8Bit());
+        QSettings().setValue(Kalvex::SettingsKey::HistoryStore, setting.isEmpty() ? "" : folder.filePath(setting));
+        window.reset();
+        NewWindow();
+        qputenv("KALVEX_HISTORY", kept);
+        qputenv("KALVEX_HISTORY_QUEUE", keptQueue);
+
+        QSignalSpy delivered(&window->HistorySender(), &Kalvex::History::RecordSender::Delivered);
+        if (store.isEmpty())
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("the history store is away; the record of run "
+                                                               "record-1 waits in .*queue"));
+        QElapsedTimer handing;
+        handing.start();
+        window->KeepRecord(Record("record-1"));
+        QVERIFY2(handing.elapsed() < 1000, "the window waited for the store");
+        QVERIFY(delivered.wait(10000));
+        QCOMPARE(delivered.at(0).at(0).toInt(), store.isEmpty() ? 0 : 1);
+        QCOMPARE(delivered.at(0).at(1).toInt(), store.isEmpty() ? 1 : 0);
+        QCOMPARE(QDir(folder.filePath("queue")).entryList({"*.json"}, QDir::Files).size(), store.isEmpty() ? 1 : 0);
+        QCOMPARE(window->LastRecord().uid, QString("record-1"));
+        if (store.isEmpty())
+            return;
+        Kalvex::History::HistoryStore written(folder.filePath(store));
+        QString error;
+        QVERIFY2(written.Open(&error), qPrintable(error));
+        const auto runs = written.Runs({}, &error);
+        QCOMPARE(int(runs.size()), 1);
+        QCOMPARE(runs.front().serial, QString("1234567"));
+    }
+
+    void theRecordIsSavedBesideTheReport_data()
+    {
+        QTest::addColumn<bool>("afterARun");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("recordFails"); // a folder stands where the record goes
+        QTest::newRow("log") << true << "Tavio_1234567.log" << "Tavio_1234567.json" << false;
+        QTest::newRow("no suffix") << true << "report" << "report.json" << false;
+        QTest::newRow("two suffixes") << true << "report.2026.txt" << "report.2026.json" << false;
+        QTest::newRow("report named json") << true << "report.json" << "report.json.json" << false;
+        QTest::newRow("record cannot be written") << true << "report.log" << "report.json" << true;
+        QTest::newRow("before any run") << false << "report.log" << "" << false;
+    }
+
+    void theRecordIsSavedBesideTheReport()
+    {
+        QFETCH(bool, afterARun);
+        QFETCH(QString, report);
+        QFETCH(QString, record);
+        QFETCH(bool, recordFails);
+        QTemporaryDir dir;
+        const QString reportPath = dir.filePath(report);
+        QCOMPARE(Kalvex::History::RecordFile::BesideReport(reportPath), dir.filePath(record.isEmpty() ? "report.json" : record));
+        if (recordFails)
+            QVERIFY(QDir(dir.path()).mkdir(record));
+        window->Log("user text\n", "developer text\n");
+        if (afterARun)
+            window->KeepRecord(Record("saved-run"));
+
+        QString error;
+        QVERIFY(window->SaveReport(reportPath, &error));
+        QVERIFY(window->Report().IsSaved());
+        QVERIFY(QFile::exists(reportPath));
+        QCOMPARE(!error.isEmpty(), recordFails);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), afterARun && !recordFails ? 2 : 1);
+        if (recordFails) {
+            // The person learns of it in the save's message; the report stays.
+            window->SaveLogFile(reportPath);
+            QTRY_VERIFY(AppTest::VisibleMessageBox() != nullptr);
+            QVERIFY(AppTest::VisibleMessageBox()->text().contains("record"));
+            QVERIFY(AppTest::VisibleMessageBox()->informativeText().contains(record));
+            QVERIFY(window->Report().IsSaved());
+            return;
+        }
+        if (!afterARun)
+            return;
+        QFile written(dir.filePath(record));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto read = Kalvex::History::RunRecord::FromJsonText(written.readAll(), &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->uid, QString("saved-run"));
+        QCOMPARE(read->report, window->Report().ReportText());
+    }
+
+    void historyWindowIsOneAndFollowsTheTile()
+    {
+        // A run on the first tile; its record names the instrument.
+        AddDevices(2);
+        ChooseTile(0);
+        StartRunAndWaitForQuestion();
+        AnswerAndWaitForEnd();
+        window->KeepRecord(Record("tile-run"));
+        QTRY_COMPARE(window->Manager()->Devices().size(), 0);
+        AddDevices(2);
+
+        Action("historyAction")->trigger();
+        auto* history = window->findChild<HistoryWindow*>();
+        QVERIFY(history && history->isVisible());
+        history->close();
+        Action("historyAction")->trigger();
+        QCOMPARE(window->findChildren<HistoryWindow*>().size(), 1);
+        QVERIFY(history->isVisible());
+
+        // A tile never tested lists its family's runs; a tested one its own.
+        ChooseTile(1);
+        QVERIFY(Action("tileHistoryAction")->isEnabled());
+        Action("tileHistoryAction")->trigger();
+        QVERIFY(history->findChild<QLineEdit*>("historySerial")->text().isEmpty());
+        ChooseTile(0);
+        Action("tileHistoryAction")->trigger();
+        QCOMPARE(history->findChild<QLineEdit*>("historySerial")->text(), QString("1234567"));
+        QCOMPARE(window->findChildren<HistoryWindow*>().size(), 1);
     }
 
     void closingDuringARunIsRefused()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class ScreenshotTest : public QObject
@@ -20,6 +21,7 @@ class ScreenshotTest : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir history;
     QDir output;
 
     void Save(QWidget* widget, const QString& name)
@@ -34,6 +36,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         AppTest::KeepUpdateCheckLocal();
+        AppTest::KeepHistoryIn(history.path());
         output = QDir(QCoreApplication::applicationDirPath() + "/../screenshots");
         QVERIFY(output.mkpath("."));
     }

@@ -715,7 +715,7 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
     </message>
     <message>
         <source>Choose one instrument (its serial number) to see a trend.</source>
-        <translation>Wählen Sie ein Instrument (seine Seriennummer), um einen Verlauf zu sehen.</translation>
+        <translation>Wählen Sie ein Instrument (seine Seriennummer), um einen Trend zu sehen.</translation>
     </message>
     <message>
         <source>No measurements recorded for this instrument.</source>
@@ -727,7 +727,7 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
     </message>
     <message>
         <source>History</source>
-        <translation>Verlauf</translation>
+        <translation>Historie</translation>
     </message>
     <message>
         <source>Serial number</source>
@@ -779,7 +779,7 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
     </message>
     <message>
         <source>Trend</source>
-        <translation>Verlauf</translation>
+        <translation>Trend</translation>
     </message>
     <message>
         <source>Searching...</source>
@@ -1115,6 +1115,18 @@ Drücken Sie die Taste am Tavio, um die Weißreferenz zu messen.</translation>
     <message>
         <source>Do you want to save the result of the test in a report before exiting?</source>
         <translation>Möchten Sie das Prüfergebnis vor dem Beenden als Bericht speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Historie...</translation>
+    </message>
+    <message>
+        <source>History of this instrument</source>
+        <translation>Historie dieses Instruments</translation>
+    </message>
+    <message>
+        <source>The record of the run could not be saved</source>
+        <translation>Die Aufzeichnung des Laufs konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>

@@ -1116,6 +1116,18 @@ Press the Tavio button to measure the white base.</translation>
         <source>Do you want to save the result of the test in a report before exiting?</source>
         <translation>Do you want to save the result of the test in a report before exiting?</translation>
     </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;History...</translation>
+    </message>
+    <message>
+        <source>History of this instrument</source>
+        <translation>History of this instrument</translation>
+    </message>
+    <message>
+        <source>The record of the run could not be saved</source>
+        <translation>The record of the run could not be saved</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>

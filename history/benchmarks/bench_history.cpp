@@ -6,6 +6,7 @@
 // instrument's runs and to read a trend over 1,000 runs, and the memory an
 // export of every run takes. Prints them; judges nothing.
 
+#include "HistoryFiller.h"
 #include "HistoryStore.h"
 #include "../tests/StoreKinds.h"
 
@@ -16,31 +17,9 @@
 #include <algorithm>
 
 using namespace Kalvex::History;
+using namespace Kalvex::History::Benchmark;
 
 namespace {
-
-// A run of the size a Tavio suite leaves: six tests, thirty measurements.
-RunRecord TypicalRun(int n, const QString& serial, const QDateTime& started)
-{
-    RunRecord record;
-    record.uid = QString("bench-%1-%2").arg(serial).arg(n);
-    record.programVersion = "4.1.2.290";
-    record.station = "bench";
-    record.login = "tech";
-    record.started = started;
-    record.ended = started.addSecs(120);
-    record.suite = "Tavio Tests";
-    record.outcome = n % 10 == 0 ? "FAIL" : "PASS";
-    record.instrument = {"Tavio", "Tavio", serial, "C", "1.4.2", {{"Tavio", "4.8.1.102"}, {"Gantro", "2.3.0.57"}}};
-    for (int t = 0; t < 6; ++t) {
-        StepRecord step{QString("Step %1").arg(t), "Successful", "  Step: Successful", "  Step: Successful (42)", {}};
-        for (int m = 0; m < 5; ++m)
-            step.measurements.push_back({QString("value %1.%2").arg(t).arg(m), 0.5 + 0.001 * (n % 97), "", 0.1, 0.9,
-                                         true, false, true});
-        record.tests.push_back({QString("Test %1").arg(t), {AttemptRecord{{step}}}});
-    }
-    return record;
-}
 
 long PeakKilobytes()
 {
@@ -87,21 +66,10 @@ private slots:
         qInfo("%s: writing one run's record (30 measurements): median %.2f ms, worst %.2f ms", qPrintable(kind),
               MedianMs(writes), *std::max_element(writes.begin(), writes.end()));
 
-        const int runs = qEnvironmentVariableIsSet("KALVEX_BENCH_HISTORY_RUNS")
-                             ? qEnvironmentVariableIntValue("KALVEX_BENCH_HISTORY_RUNS")
-                             : 10000;
+        const int runs = RunsToFill();
         QElapsedTimer fill;
         fill.start();
-        std::vector<RunRecord> batch;
-        for (int i = 0; i < runs; ++i) {
-            // One instrument with 1,000 runs, the rest spread over 999.
-            const QString serial = i < 1000 ? QString("1000000") : QString::number(1000001 + i % 999);
-            batch.push_back(TypicalRun(i, serial, origin.addSecs(60 * i)));
-            if (batch.size() == 1000 || i == runs - 1) {
-                QVERIFY2(store.WriteAll(batch, &error), qPrintable(error));
-                batch.clear();
-            }
-        }
+        QVERIFY2(Fill(store, runs, origin, &error), qPrintable(error));
         qInfo("%s: %d runs stored in %.1f s", qPrintable(kind), runs, fill.elapsed() / 1000.0);
 
         QElapsedTimer timer;
@@ -110,7 +78,7 @@ private slots:
         qInfo("%s: one instrument's runs (%d) listed in %.1f ms", qPrintable(kind), int(listed.size()),
               timer.nsecsElapsed() / 1e6);
         timer.restart();
-        const auto trend = store.Trend("1000000", "value 3.2", &error);
+        const auto trend = store.Trend(kLongHistorySerial, "value 3.2", &error);
         qInfo("%s: a trend over %d runs read in %.1f ms", qPrintable(kind), int(trend.size()),
               timer.nsecsElapsed() / 1e6);
         QCOMPARE(int(trend.size()), 1000);

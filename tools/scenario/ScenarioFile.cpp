@@ -3,7 +3,9 @@
 #include "BenchConfiguration.h"
 #include "BenchOperator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -229,6 +231,42 @@ StartCommand ReadStart(const ObjectReader& r)
     return start;
 }
 
+// The earlier runs of a history: a JSON list of records in a file named
+// from the scenario's folder.
+std::vector<History::RunRecord> ReadEarlierRuns(const ObjectReader& r, const QString& fileName)
+{
+    const QString name = r.String("earlierRuns");
+    const QString path = QFileInfo(fileName).dir().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ParseError{r.Place("earlierRuns"), QString("'%1' cannot be read: %2").arg(path, file.errorString())};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isArray())
+        throw ParseError{r.Place("earlierRuns"), QString("'%1' must hold a JSON list of records%2").arg(path,
+                             parseError.error == QJsonParseError::NoError ? QString() : ": " + parseError.errorString())};
+    std::vector<History::RunRecord> records;
+    const QJsonArray list = document.array();
+    for (int i = 0; i < list.size(); ++i) {
+        QString error;
+        const auto record = History::RunRecord::FromJson(list.at(i).toObject(), &error);
+        if (!record)
+            throw ParseError{r.Place("earlierRuns"), QString("'%1' [%2]: %3").arg(name).arg(i).arg(error)};
+        records.push_back(*record);
+    }
+    return records;
+}
+
+AfterRunStep ReadAfterRunStep(const ObjectReader& r)
+{
+    r.OnlyKeys(AfterRunVerbs());
+    if (!r.Has("openHistory"))
+        throw ParseError{r.Place(""), "needs one of " + AfterRunVerbs().join(", ")};
+    const ObjectReader open = r.Object("openHistory");
+    open.OnlyKeys({"serial", "measurement"});
+    return AfterRunStep{open.String("serial"), open.String("measurement")};
+}
+
 // The bench judges the instruments as it judges a bench file (mounts,
 // tables); its findings are reported at their place in the scenario.
 void CheckBench(const Scenario& scenario)
@@ -247,7 +285,7 @@ void CheckBench(const Scenario& scenario)
 Scenario Read(const QJsonObject& root, const QString& fileName)
 {
     const ObjectReader r(root, QString());
-    r.OnlyKeys({"name", "timeLimitSeconds", "speed", "settings", "bench", "start", "rules"});
+    r.OnlyKeys({"name", "timeLimitSeconds", "speed", "settings", "bench", "start", "rules", "earlierRuns", "afterRun"});
     Scenario scenario;
     scenario.fileName = fileName;
     scenario.name = r.String("name");
@@ -291,6 +329,11 @@ Scenario Read(const QJsonObject& root, const QString& fileName)
             parsed.actions.push_back(ReadAction(ObjectReader::Element(actions, k, rule.Place("do")), scenario.timeLimitSeconds));
         scenario.rules.push_back(parsed);
     }
+    if (r.Has("earlierRuns"))
+        scenario.earlierRuns = ReadEarlierRuns(r, fileName);
+    const QJsonArray afterRun = r.Array("afterRun");
+    for (int i = 0; i < afterRun.size(); ++i)
+        scenario.afterRun.push_back(ReadAfterRunStep(ObjectReader::Element(afterRun, i, "afterRun")));
     CheckBench(scenario);
     return scenario;
 }
@@ -324,6 +367,12 @@ const QStringList& StartServices()
     static const QStringList services{"StartGantroWhiteTransfer", "StartTavioLongTermLampTest",
                                       "StartEmergencyRestoreTavio"};
     return services;
+}
+
+const QStringList& AfterRunVerbs()
+{
+    static const QStringList verbs{"openHistory"};
+    return verbs;
 }
 
 const QStringList& PersonVerbs()

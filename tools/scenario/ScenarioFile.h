@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunRecord.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,15 @@ struct StartCommand
     QString service;    // "StartGantroWhiteTransfer", "StartTavioLongTermLampTest", "StartEmergencyRestoreTavio"
 };
 
+// What the person does once the run has ended and its record is stored.
+struct AfterRunStep
+{
+    // openHistory: the History window with the runs of serial (empty: the
+    // run's instrument) and the trend of measurement (empty: its first).
+    QString serial;
+    QString measurement;
+};
+
 // Limits of what a scenario may ask for. The time limit (clock time) covers
 // the longest run Kalvex knows with room to spare; rule delays and times
 // past it could never act.
@@ -89,6 +100,10 @@ struct Scenario
     std::vector<BenchInstrument> instruments;
     StartCommand start;
     std::vector<Rule> rules;
+    // Runs the history holds before this one (from "earlierRuns", a file
+    // of records beside the scenario), so that a trend has a past.
+    std::vector<History::RunRecord> earlierRuns;
+    std::vector<AfterRunStep> afterRun;
 };
 
 // The instrument and person actions the player knows.
@@ -97,6 +112,8 @@ const QStringList& PersonVerbs();
 // What a scenario can start: device types of the list and Service commands.
 const QStringList& StartDeviceTypes();
 const QStringList& StartServices();
+// What the person can do once the run has ended.
+const QStringList& AfterRunVerbs();
 
 // Reads a scenario. On failure returns nothing and sets error to a message
 // naming the file, the place in it and the reason.

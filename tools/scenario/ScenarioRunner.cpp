@@ -3,15 +3,20 @@
 #include "CallLedger.h"
 #include "Clock.h"
 #include "DeviceManager.h"
+#include "HistoryWindow.h"
 #include "InstrumentFamilies.h"
 #include "MainWindow.h"
 #include "Screen.h"
+#include "TrendChart.h"
 #include "VirtualBus.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcScenario, "kalvex.scenario")
 
@@ -22,6 +27,9 @@ namespace {
 // How soon after Stop (real time) a closing line still counts as written
 // as Stop came.
 constexpr qint64 kClosingMomentRealMs = 20;
+
+// Real time for the History window's chart to lay itself out.
+constexpr int kChartLayoutMs = 200;
 
 // How often the screen is looked at for new dialogs and changed texts.
 constexpr qint64 kScreenCheckClockMs = 100;
@@ -38,6 +46,8 @@ ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, Ins
     connect(&window.Runs(), &RunController::log, this, &ScenarioRunner::LogLine);
     connect(&window.Runs(), &RunController::finished, this,
             [this](Kalvex::TestExitStatus status, const QString&) { RunFinished(status); });
+    connect(&window, &MainWindow::runRecorded, this, [this] { ++recordsKept; });
+    connect(&window.HistorySender(), &History::RecordSender::Delivered, this, [this] { ++recordsDelivered; });
 }
 
 void ScenarioRunner::Start()
@@ -241,6 +251,62 @@ void ScenarioRunner::SavePicture(QWidget* widget, const QString& name)
 void ScenarioRunner::SaveWindowPicture(const QString& name)
 {
     SavePicture(&window, name);
+}
+
+void ScenarioRunner::AfterRun(std::function<void(const QString&)> then)
+{
+    AfterRunFrom(0, std::move(then));
+}
+
+void ScenarioRunner::AfterRunFrom(size_t index, std::function<void(const QString&)> then)
+{
+    if (index >= scenario.afterRun.size()) {
+        then(QString());
+        return;
+    }
+    // The sender reports each record it took; the History window reads the
+    // store, so it opens once the run's record is there.
+    if (recordsDelivered < recordsKept) {
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(&window.HistorySender(), &History::RecordSender::Delivered, this,
+                           [this, waiting, index, then] {
+                               if (recordsDelivered < recordsKept)
+                                   return;
+                               disconnect(*waiting);
+                               AfterRunFrom(index, then);
+                           });
+        return;
+    }
+    const AfterRunStep& step = scenario.afterRun[index];
+    const QString serial = step.serial.isEmpty() ? window.LastRecord().instrument.serial : step.serial;
+    HistoryWindow* history = window.OpenHistory(serial, step.measurement);
+    const QString picture = index == 0 ? QString("history") : QString("history-%1").arg(index + 1);
+    auto done = std::make_shared<bool>(false);
+    auto shown = [this, history, picture, serial, done, index, then] {
+        if (*done || !history->Settled())
+            return;
+        *done = true;
+        // A chart lays out its axes and legend in the event loop after its
+        // series change: the picture waits for that.
+        QTimer::singleShot(kChartLayoutMs, this, [this, history, picture, serial, index, then] {
+            const QString trend = history->Trend()->PointCount() > 0
+                                      ? QString("trend of %1 over %2 runs").arg(history->TrendMeasurement())
+                                            .arg(history->Trend()->PointCount())
+                                      : QString("no trend");
+            afterRunNotes << QString("history: %1 runs of %2, %3").arg(history->ListedRuns())
+                                 .arg(serial.isEmpty() ? "every instrument" : serial, trend);
+            SavePicture(history, picture);
+            AfterRunFrom(index + 1, then);
+        });
+    };
+    connect(history, &HistoryWindow::Answered, this, shown);
+    QTimer::singleShot(kHistoryAnswerMs, this, [done, then, serial] {
+        if (std::exchange(*done, true))
+            return;
+        then(QString("openHistory: the History window had no answer from the history store for %1 s (serial %2)")
+                 .arg(kHistoryAnswerMs / 1000).arg(serial));
+    });
+    shown();
 }
 
 bool ScenarioRunner::Fire(int ruleIndex, QDialog* shownDialog)

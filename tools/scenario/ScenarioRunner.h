@@ -51,7 +51,15 @@ public:
     void KeepPictures(const QString& folder) { pictureFolder = folder; }
     QStringList Pictures() const { return pictures; }
     void SaveWindowPicture(const QString& name);
+    // Does the scenario's steps for after the run, each once the run's
+    // record is in the history (the History window opened and pictured),
+    // then calls then() with what went wrong, or nothing.
+    void AfterRun(std::function<void(const QString& problem)> then);
+    // What the steps after the run showed, a line each.
+    QStringList AfterRunNotes() const { return afterRunNotes; }
     qint64 LargestGuiGapMs() const { return stallMeter.LargestGapMs(); }
+    // How long (real time) the History window may wait for the store.
+    static constexpr int kHistoryAnswerMs = 30000;
     // How long (clock time) a dialog may stand with no rule for it before
     // the scenario fails instead of hanging.
     static constexpr qint64 kUnansweredMs = 120000;
@@ -82,6 +90,7 @@ private:
     // that whatever answered it did not move the run on; empty if none has.
     QString LongStandingDialog() const;
     QString UnderTest() const;
+    void AfterRunFrom(size_t index, std::function<void(const QString&)> then);
 
     MainWindow& window;
     Scenario scenario;
@@ -107,6 +116,9 @@ private:
     ReplayFacts facts;
     bool started = false;
     bool finished = false;
+    QStringList afterRunNotes;
+    int recordsKept = 0;      // records the window handed to its history
+    int recordsDelivered = 0; // deliveries the history's sender reported
 };
 
 } // namespace Kalvex::Scenario

@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "BenchOperator.h"
 #include "Clock.h"
+#include "HistoryStore.h"
 #include "MainWindow.h"
 #include "RecordCheck.h"
 #include "ReportMask.h"
@@ -224,10 +225,12 @@ int main(int argc, char* argv[])
         return ExitUnrunnable;
     }
 
-    // The run never touches the person's own settings or screen.
+    // The run never touches the person's own settings, history or screen.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qunsetenv("KALVEX_HISTORY");
+    qunsetenv("KALVEX_HISTORY_QUEUE");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     {
@@ -263,6 +266,15 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, &window, &QWidget::close);
             return;
         }
+        if (!scenario->earlierRuns.empty()) {
+            Kalvex::History::HistoryStore history(window.HistoryLocation());
+            QString historyError;
+            if (!history.Open(&historyError) || !history.WriteAll(scenario->earlierRuns, &historyError)) {
+                message = QString("%1: earlierRuns: %2").arg(options.file, historyError);
+                QTimer::singleShot(0, &window, &QWidget::close);
+                return;
+            }
+        }
         runner = new ScenarioRunner(window, *scenario, bench);
         runner->setParent(&window);
         if (options.injection)
@@ -272,8 +284,14 @@ int main(int argc, char* argv[])
             message = text;
             largestGap = runner->LargestGuiGapMs();
             runner->SaveWindowPicture("main-window-after");
-            pictures = runner->Pictures();
-            WhenNoRunIsLeft(window, [&] {
+            WhenNoRunIsLeft(window, [&] { runner->AfterRun([&](const QString& problem) {
+                for (const QString& note : runner->AfterRunNotes())
+                    message += "\n" + note;
+                if (!problem.isEmpty()) {
+                    message += "\n" + problem;
+                    exitCode = ExitUnrunnable;
+                }
+                pictures = runner->Pictures();
                 // Saved through the program's own path. A report that cannot
                 // be saved where asked ends the scenario as unrunnable; the
                 // log then goes into the run's temporary folder, like a run
@@ -286,6 +304,8 @@ int main(int argc, char* argv[])
                         message = QString("%1: the report cannot be saved as %2: %3 (the run ended: %4)")
                                       .arg(options.file, options.report, saveError, message);
                         exitCode = ExitUnrunnable;
+                    } else if (!saveError.isEmpty()) {
+                        message += QString("\nthe record beside the report cannot be saved: %1").arg(saveError);
                     }
                 }
                 if (!kept)
@@ -298,7 +318,7 @@ int main(int argc, char* argv[])
                 std::printf("%s\n", qPrintable(options.masked ? MaskedReport(report) : report));
                 std::fflush(stdout);
                 QCoreApplication::quit();
-            });
+            }); });
         });
         if (!options.pictures.isEmpty()) {
             runner->KeepPictures(options.pictures);

@@ -25,7 +25,8 @@ private slots:
           "rules": [
             { "when": { "shown": "press" }, "do": [ { "operator": "press", "delay": 200 }, { "person": "continue" } ] },
             { "when": { "shown": "ruler" }, "do": [ { "operator": "slide", "distance": 0.4, "duration": 0.09 } ] },
-            { "when": { "after": 5000 }, "do": [ { "operator": "unplug", "instrument": "t" } ], "times": 0 } ] })";
+            { "when": { "after": 5000 }, "do": [ { "operator": "unplug", "instrument": "t" } ], "times": 0 } ],
+          "afterRun": [ { "openHistory": { "measurement": "Dark level" } }, { "openHistory": { "serial": "7" } } ] })";
         QString error;
         const auto scenario = ParseScenario(json, "s.json", &error);
         QVERIFY2(scenario, qPrintable(error));
@@ -42,6 +43,10 @@ private slots:
         QCOMPARE(scenario->rules[1].actions[0].durationMs, qint64(90));
         QCOMPARE(scenario->rules[2].trigger.kind, Trigger::Kind::After);
         QCOMPARE(scenario->rules[2].times, 0);
+        QCOMPARE(scenario->afterRun.size(), size_t(2));
+        QCOMPARE(scenario->afterRun[0].measurement, QString("Dark level"));
+        QVERIFY(scenario->afterRun[0].serial.isEmpty());
+        QCOMPARE(scenario->afterRun[1].serial, QString("7"));
     }
 
     void mistakesNameThePlaceAndTheReason_data()
@@ -90,6 +95,15 @@ private slots:
         QTest::newRow("chosen must be true")
             << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"chosen":false},"do":[{"operator":"unplug"}]}]})")
             << "s.json: rules[0].when.chosen: must be true";
+        QTest::newRow("unknown step after the run")
+            << QByteArray(R"({"start":{"device":"Tavio"},"afterRun":[{"openReport":{}}]})")
+            << "s.json: afterRun[0].openReport: is not a known key (known: openHistory)";
+        QTest::newRow("unknown key of openHistory")
+            << QByteArray(R"({"start":{"device":"Tavio"},"afterRun":[{"openHistory":{"trend":"x"}}]})")
+            << "s.json: afterRun[0].openHistory.trend: is not a known key";
+        QTest::newRow("earlier runs not there")
+            << QByteArray(R"({"start":{"device":"Tavio"},"earlierRuns":"no-such-runs.json"})")
+            << "no-such-runs.json' cannot be read";
     }
 
     void numbersStayInRange_data()
