@@ -4,6 +4,7 @@
 #include "TestSuite.h"
 #include "Version.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -100,5 +101,7 @@ QString RunRecorder::StepName(const QString& developerText)
     const qsizetype colon = line.indexOf(QStringLiteral(": "));
     if (colon > 0)
         line.truncate(colon);
-    return line;
+    // A reading in brackets changes from run to run; the step stays the same.
+    static const QRegularExpression reading(QStringLiteral(R"(\s+\([^()]*\)$)"));
+    return line.remove(reading);
 }

@@ -1,5 +1,7 @@
 #include "HistoryStore.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -439,6 +441,9 @@ bool HistoryStore::WriteAll(const std::vector<RunRecord>& records, QString* erro
         }
         for (const RunRecord::Located& at : record.AllMeasurements()) {
             const Measurement& m = *at.measurement;
+            // Not a point of any trend; the record keeps it.
+            if (!std::isfinite(m.value))
+                continue;
             for (const QVariant& value :
                  {QVariant(runId), QVariant(at.test->name), QVariant(at.attempt), QVariant(at.step->name),
                   QVariant(m.name), QVariant(m.value), QVariant(NotNull(m.unit)), Optional(m.low), Optional(m.high),

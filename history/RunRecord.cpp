@@ -3,9 +3,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+#include <limits>
+
 namespace Kalvex::History {
 
 namespace {
+
+QString NonFiniteName(double value)
+{
+    return std::isnan(value) ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+}
 
 QString UtcText(const QDateTime& time)
 {
@@ -14,7 +22,10 @@ QString UtcText(const QDateTime& time)
 
 QJsonObject ToJson(const Measurement& m)
 {
-    QJsonObject object{{"name", m.name}, {"value", m.value}, {"passed", m.passed}};
+    // JSON has no NaN or infinity: a value an instrument gave as one is kept
+    // as its name, so the record stays readable and shows what was measured.
+    const QJsonValue value = std::isfinite(m.value) ? QJsonValue(m.value) : QJsonValue(NonFiniteName(m.value));
+    QJsonObject object{{"name", m.name}, {"value", value}, {"passed", m.passed}};
     if (!m.unit.isEmpty())
         object["unit"] = m.unit;
     if (m.low) {
@@ -137,7 +148,18 @@ Measurement ReadMeasurement(Reader& r, const QJsonObject& o, const QString& path
 {
     Measurement m;
     m.name = r.Text(o, "name", path);
-    m.value = r.Number(o, "value", path);
+    if (const QJsonValue value = o.value("value"); value.isString()) {
+        const QString name = value.toString();
+        if (name == "NaN")
+            m.value = std::numeric_limits<double>::quiet_NaN();
+        else if (name == "Infinity" || name == "-Infinity")
+            m.value = name.startsWith('-') ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity();
+        else
+            m.value = r.Number(o, "value", path);
+    } else {
+        m.value = r.Number(o, "value", path);
+    }
     m.unit = r.Text(o, "unit", path, false);
     m.low = r.OptionalNumber(o, "low", path);
     m.high = r.OptionalNumber(o, "high", path);

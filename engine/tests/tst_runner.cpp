@@ -207,6 +207,7 @@ private slots:
         QTest::newRow("no result") << "Prepare the instrument for emission measurement"
                                    << "Prepare the instrument for emission measurement";
         QTest::newRow("path") << "Open instrument '\\\\?\\usb#vid_0971': Successful" << "Open instrument '\\\\?\\usb#vid_0971'";
+        QTest::newRow("reading in brackets") << "Move home (from '182.5' mm): Successful" << "Move home";
         QTest::newRow("blank first") << "\n  Button: Fail" << "Button";
     }
     void stepNames()

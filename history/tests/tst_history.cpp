@@ -10,6 +10,9 @@
 #include "StoreKinds.h"
 
 #include <QDir>
+
+#include <cmath>
+#include <limits>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +103,27 @@ private slots:
         QVERIFY2(back, qPrintable(error));
         QCOMPARE(back->ToJson(), record.ToJson());
         QCOMPARE(back->AllMeasurements().size(), size_t(4));
+    }
+
+    // An instrument's NaN or infinite value keeps the record readable and
+    // storable; it is no point of a trend.
+    void nonFiniteValuesSurvive_data() { Testing::AddStoreKinds(); }
+    void nonFiniteValuesSurvive()
+    {
+        KALVEX_FRESH_STORE(fresh);
+        RunRecord record = MakeRecord("nan-1", "N1", At(0), "FAIL");
+        record.tests[0].attempts[0].steps[0].measurements[0].value = std::numeric_limits<double>::quiet_NaN();
+        record.tests[0].attempts[0].steps[0].measurements[1].value = -std::numeric_limits<double>::infinity();
+        QString error;
+        const auto back = RunRecord::FromJsonText(record.ToJsonText(), &error);
+        QVERIFY2(back, qPrintable(error));
+        QVERIFY(std::isnan(back->tests[0].attempts[0].steps[0].measurements[0].value));
+        QCOMPARE(back->tests[0].attempts[0].steps[0].measurements[1].value, -std::numeric_limits<double>::infinity());
+        auto store = Opened(fresh.location);
+        QVERIFY(store);
+        QVERIFY2(store->Write(record, &error), qPrintable(error));
+        QCOMPARE(int(store->Runs({"N1"}, &error).size()), 1);
+        QVERIFY(store->Trend("N1", "lamp intensity", &error).empty());
     }
 
     void badRecords_data()
