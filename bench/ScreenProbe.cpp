@@ -147,22 +147,42 @@ ScreenProbe::View LookOnGuiThread(const QPoint& global, int aperture)
     return view;
 }
 
-// The pictures a person is looking for, as the program loads them.
-const QImage& TargetPicture(const QString& name)
+// What identifies a picture on the screen: its size and a hash of its
+// pixels. Kept instead of the decoded pictures, which held about 2 MB for as
+// long as the bench ran.
+struct Fingerprint
 {
-    static QHash<QString, QImage> pictures; // GUI thread only
+    QSize size;
+    size_t pixels = 0;
+
+    bool operator==(const Fingerprint& other) const { return size == other.size && pixels == other.pixels; }
+};
+
+// In one format, so a pixmap shows the same bytes as the file decodes to.
+Fingerprint FingerprintOf(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    return {image.size(), qHashBits(image.constBits(), size_t(image.sizeInBytes()))};
+}
+
+// The pictures a person is looking for, as the program loads them.
+const Fingerprint& TargetPicture(const QString& name)
+{
+    static QHash<QString, Fingerprint> pictures; // GUI thread only
     const QString path = QDir::current().absoluteFilePath("Images/" + name);
     auto found = pictures.find(path);
-    if (found == pictures.end())
-        found = pictures.insert(path, QImage(path).convertToFormat(QImage::Format_ARGB32));
+    if (found == pictures.end()) {
+        const QImage picture(path);
+        found = pictures.insert(path, picture.isNull() ? Fingerprint{} : FingerprintOf(picture));
+    }
     return *found;
 }
 
 std::optional<QPoint> FindTargetOnGuiThread(const QStringList& names)
 {
-    QList<QImage> targets;
+    QList<Fingerprint> targets;
     for (const QString& name : names) {
-        if (const QImage& picture = TargetPicture(name); !picture.isNull())
+        if (const Fingerprint& picture = TargetPicture(name); !picture.size.isEmpty())
             targets << picture;
     }
     if (targets.isEmpty())
@@ -174,18 +194,15 @@ std::optional<QPoint> FindTargetOnGuiThread(const QStringList& names)
             const QPixmap shown = label->pixmap();
             // Sizes first: converting every picture on show (the window's
             // and the dialogs' backgrounds) held the GUI thread for tens of ms.
-            if (shown.isNull() || std::none_of(targets.begin(), targets.end(), [&shown](const QImage& target) {
-                    return target.size() == shown.size();
+            if (shown.isNull() || std::none_of(targets.begin(), targets.end(), [&shown](const Fingerprint& target) {
+                    return target.size == shown.size();
                 }))
                 continue;
-            const QImage image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
-            for (const QImage& target : targets) {
-                if (image.size() != target.size() || image != target)
-                    continue;
-                const QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), shown.size(),
-                                                        label->contentsRect());
-                return label->mapToGlobal(drawn.center());
-            }
+            if (!targets.contains(FingerprintOf(shown.toImage())))
+                continue;
+            const QRect drawn =
+                QStyle::alignedRect(label->layoutDirection(), label->alignment(), shown.size(), label->contentsRect());
+            return label->mapToGlobal(drawn.center());
         }
     }
     return std::nullopt;

@@ -161,7 +161,9 @@ QPixmap Picture(const QString& name)
     }
     if (image.isNull())
         qCDebug(lcDialogs) << "picture not found:" << path;
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    // Moved: the cache gave its copy up above, so the pixmap takes the
+    // decoded pixels over instead of copying them.
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmaps.insert(path, pixmap);
     return pixmap;
 }
