@@ -12,6 +12,10 @@
 //   family.follow = [](const auto& change, bool report) { if (change.Came()) ...; };
 //   roster.Follow(std::move(family));
 //
+// or, for a family whose instruments only need to know where they are:
+//
+//   roster.FollowPresence({DeviceTypes::Rolvo});
+//
 // A replug, or a new path while the instrument stays present, is a new
 // appearance: the Change says it left and came back (renewed), in one step,
 // so the instrument can drop its session at once and no library call finds
@@ -95,6 +99,22 @@ public:
         busConnection = QObject::connect(&bus, &VirtualBus::Changed, &bus, [this] { Sync(true); },
                                          Qt::DirectConnection);
         Sync(false);
+    }
+
+    // Follows the bus for a family whose instruments are made from the bus
+    // instrument (Instrument(const VirtualInstrument&)) and take its word as
+    // it is (SetPresent(present, path, enumeration)), making of it what
+    // their session needs.
+    void FollowPresence(std::set<int> deviceTypes)
+    {
+        Family plain;
+        plain.deviceTypes = std::move(deviceTypes);
+        plain.make = [](const VirtualInstrument& instrument) { return std::make_shared<Instrument>(instrument); };
+        plain.follow = [](const Change& change, bool) {
+            change.instrument->SetPresent(change.now.present, QString::fromStdString(change.now.path),
+                                          change.now.enumeration);
+        };
+        Follow(std::move(plain));
     }
 
     // The instrument with this bench id; null for none.
@@ -204,11 +224,19 @@ private:
 
 // One family's bench, which its tests, tools and stand-in library ask for
 // its instruments; the family's constructor sets the roster to follow the bus.
-template <typename Simulated>
+// Bench is the family's own class, made once on first use (it names this
+// base its friend, so no one else makes one).
+template <typename Simulated, typename Bench>
 class FamilyBench
 {
 public:
     using Pointer = std::shared_ptr<Simulated>;
+
+    static Bench& Instance()
+    {
+        static Bench bench;
+        return bench;
+    }
 
     // The instrument with this bench id; null for none or another kind.
     Pointer Instrument(const QString& benchId) const { return roster.Find(benchId); }

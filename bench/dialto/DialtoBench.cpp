@@ -18,12 +18,6 @@ bool IsBlack(const QString& revision)
 }
 } // namespace
 
-DialtoBench& DialtoBench::Instance()
-{
-    static DialtoBench bench;
-    return bench;
-}
-
 DialtoBench::DialtoBench() : FamilyOperator(QStringLiteral("dialto bench actions"))
 {
     LiveOnApplicationThread(*this);

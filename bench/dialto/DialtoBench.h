@@ -30,13 +30,11 @@ namespace Bench {
 
 // Events go to the stand-in library by the instrument's serial number.
 class DialtoBench : public QObject,
-                    public FamilyBench<SimulatedDialto>,
+                    public FamilyBench<SimulatedDialto, DialtoBench>,
                     public FamilyEvents<int>,
                     public FamilyOperator<DialtoHands>
 {
 public:
-    static DialtoBench& Instance();
-
     // The instrument the library drives: the first Dialto present on the bus.
     std::shared_ptr<SimulatedDialto> Connected() const;
 
@@ -48,6 +46,7 @@ public:
     void Press(const std::shared_ptr<SimulatedDialto>& dialto);
 
 private:
+    friend FamilyBench;
     DialtoBench();
 };
 

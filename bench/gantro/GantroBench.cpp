@@ -13,12 +13,6 @@ constexpr uint32_t TavioDisconnected = 18;
 
 } // namespace
 
-GantroBench& GantroBench::Instance()
-{
-    static GantroBench bench;
-    return bench;
-}
-
 GantroBench::GantroBench()
 {
     LiveOnApplicationThread(*this);

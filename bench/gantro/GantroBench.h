@@ -29,13 +29,11 @@
 namespace Kalvex {
 namespace Bench {
 
-class GantroBench : public QObject, public FamilyBench<SimulatedGantro>, public FamilyEvents<uint32_t>
+class GantroBench : public QObject, public FamilyBench<SimulatedGantro, GantroBench>, public FamilyEvents<uint32_t>
 {
     Q_OBJECT
 
 public:
-    static GantroBench& Instance();
-
     static constexpr uint32_t TableAttached = 4113;
     static constexpr uint32_t TableDisconnected = 4114;
 
@@ -66,6 +64,7 @@ signals:
     void Changed();
 
 private:
+    friend FamilyBench;
     GantroBench();
     // Follows one table's change: the Tavio leaves before its table and comes after it.
     void Follow(const BenchRoster<SimulatedGantro>::Change& change, bool report);

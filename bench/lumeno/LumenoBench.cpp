@@ -5,26 +5,10 @@
 namespace Kalvex {
 namespace Bench {
 
-LumenoBench& LumenoBench::Instance()
-{
-    static LumenoBench bench;
-    return bench;
-}
-
 LumenoBench::LumenoBench()
 {
-    BenchRoster<SimulatedLumeno>::Family family;
-    family.deviceTypes = {DeviceTypes::Lumeno};
-    family.make = [](const VirtualInstrument& instrument) {
-        return std::make_shared<SimulatedLumeno>(instrument.id, instrument.serial, instrument.revision,
-                                                 QString::fromStdString(instrument.path));
-    };
     // A new appearance ends the toolkit's session even where the path stays.
-    family.follow = [](const BenchRoster<SimulatedLumeno>::Change& change, bool) {
-        change.instrument->SetPresent(change.now.present, QString::fromStdString(change.now.path),
-                                      change.now.enumeration);
-    };
-    roster.Follow(std::move(family));
+    roster.FollowPresence({DeviceTypes::Lumeno});
 }
 
 std::shared_ptr<SimulatedLumeno> LumenoBench::FirstPresent(int vendorId, int productId) const

@@ -20,16 +20,15 @@
 namespace Kalvex {
 namespace Bench {
 
-class LumenoBench : public FamilyBench<SimulatedLumeno>
+class LumenoBench : public FamilyBench<SimulatedLumeno, LumenoBench>
 {
 public:
-    static LumenoBench& Instance();
-
     // The first present one with these USB ids, in bus order (the toolkit
     // opens the first instrument of the product it was told).
     std::shared_ptr<SimulatedLumeno> FirstPresent(int vendorId, int productId) const;
 
 private:
+    friend FamilyBench;
     LumenoBench();
 };
 

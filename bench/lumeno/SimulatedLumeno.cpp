@@ -55,13 +55,12 @@ const FaultTable<LumenoFault>& LumenoFaults()
     return table;
 }
 
-SimulatedLumeno::SimulatedLumeno(const QString& id, const QString& serial, const QString& revision,
-                                 const QString& path)
-    : SimulatedInstrument(id, QString::number(SerialFrom(serial))),
-      version2(revision.trimmed().startsWith(QLatin1Char('2'))),
-      lightEdition(revision.contains(QLatin1String("solo"), Qt::CaseInsensitive)),
-      serialNumber(SerialFrom(serial)),
-      path(path)
+SimulatedLumeno::SimulatedLumeno(const VirtualInstrument& instrument)
+    : SimulatedInstrument(instrument.id, QString::number(SerialFrom(instrument.serial))),
+      version2(instrument.revision.trimmed().startsWith(QLatin1Char('2'))),
+      lightEdition(instrument.revision.contains(QLatin1String("solo"), Qt::CaseInsensitive)),
+      serialNumber(SerialFrom(instrument.serial)),
+      path(QString::fromStdString(instrument.path))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimulatedInstrument.h"
+#include "VirtualBus.h"
 
 #include <QMutex>
 #include <QObject>
@@ -40,7 +41,7 @@ class SimulatedLumeno : public SimulatedInstrument
     Q_OBJECT
 
 public:
-    SimulatedLumeno(const QString& id, const QString& serial, const QString& revision, const QString& path);
+    explicit SimulatedLumeno(const VirtualInstrument& instrument);
 
     bool IsVersion2() const { return version2; }
     bool IsLightEdition() const { return lightEdition; }

@@ -19,14 +19,13 @@
 namespace Kalvex {
 namespace Bench {
 
-class RolvoBench : public FamilyBench<SimulatedRolvo>
+class RolvoBench : public FamilyBench<SimulatedRolvo, RolvoBench>
 {
 public:
-    static RolvoBench& Instance();
-
     std::shared_ptr<SimulatedRolvo> Reader(const QString& benchId) const { return Instrument(benchId); }
 
 private:
+    friend FamilyBench;
     RolvoBench();
 };
 

@@ -36,8 +36,9 @@ const FaultTable<RolvoFault>& RolvoFaults()
     return table;
 }
 
-SimulatedRolvo::SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path)
-    : SimulatedInstrument(id, serialNumber.isEmpty() ? QStringLiteral("6000001") : serialNumber), path(path)
+SimulatedRolvo::SimulatedRolvo(const VirtualInstrument& instrument)
+    : SimulatedInstrument(instrument.id, instrument.serial.isEmpty() ? QStringLiteral("6000001") : instrument.serial),
+      path(QString::fromStdString(instrument.path))
 {
 }
 
@@ -78,26 +79,22 @@ QString SimulatedRolvo::StateText() const
         .arg(position, 0, 'f', 1);
 }
 
-void SimulatedRolvo::Plug(const QString& newPath, int enumeration)
+void SimulatedRolvo::SetPresent(bool nowPresent, const QString& nowPath, int enumeration)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (enumeration != appearance)
+        // The bus may report an unchanged reader while another instrument
+        // comes or goes: nothing to do then.
+        if (nowPresent == present && (!nowPresent || (enumeration == appearance && nowPath == path)))
+            return;
+        if (!nowPresent || enumeration != appearance)
             open = false;
-        appearance = enumeration;
-        present = true;
-        if (!newPath.isEmpty())
-            path = newPath;
-    }
-    emit Changed();
-}
-
-void SimulatedRolvo::Unplug()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        present = false;
-        open = false;
+        present = nowPresent;
+        if (nowPresent) {
+            appearance = enumeration;
+            if (!nowPath.isEmpty())
+                path = nowPath;
+        }
     }
     emit Changed();
 }

@@ -2,6 +2,7 @@
 
 #include "RolvoSdk.h"
 #include "SimulatedInstrument.h"
+#include "VirtualBus.h"
 
 #include <QObject>
 #include <QString>
@@ -43,7 +44,7 @@ public:
     // Where the carriage rests after the last sheet, millimetres from home.
     static constexpr double ParkPosition = 182.5;
 
-    SimulatedRolvo(const QString& id, const QString& serialNumber, const QString& path);
+    explicit SimulatedRolvo(const VirtualInstrument& instrument);
 
     QString SerialNumber() const { return SerialText(); }
     QString Path() const { return Locked(mutex, path); }
@@ -60,11 +61,10 @@ public:
     QString StateText() const override;
 
     // --- The bus (RolvoBench follows it) ---
-    // On the bus at this path, in its n-th appearance there; a new
-    // appearance loses the session also when no one saw the reader gone.
-    void Plug(const QString& newPath, int enumeration);
-    // The reader leaves the bus; an open session is lost with it.
-    void Unplug();
+    // On the bus at this path, in its n-th appearance there, or gone; the
+    // session is lost with the cable, and with a new appearance also when no
+    // one saw the reader gone.
+    void SetPresent(bool nowPresent, const QString& nowPath, int enumeration);
     bool IsPresent() const { return Locked(mutex, present); }
 
     // --- Library requests ---

@@ -18,12 +18,6 @@ bool SameInstrument(const TavioIdentity& a, const TavioIdentity& b)
 
 } // namespace
 
-TavioBench& TavioBench::Instance()
-{
-    static TavioBench bench;
-    return bench;
-}
-
 TavioBench::TavioBench() : FamilyOperator(QStringLiteral("bench actions"))
 {
     LiveOnApplicationThread(*this);

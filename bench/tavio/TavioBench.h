@@ -31,17 +31,16 @@ namespace Bench {
 // Device events go to the stand-in library by bench id: presence changes as
 // 17 (attached) and 18 (disconnected), the rest come from the instruments.
 class TavioBench : public QObject,
-                   public FamilyBench<SimulatedTavio>,
+                   public FamilyBench<SimulatedTavio, TavioBench>,
                    public FamilyEvents<uint32_t>,
                    public FamilyOperator<TavioHands>
 {
 public:
-    static TavioBench& Instance();
-
     // The Tavios and Vistros present on the bus now.
     std::vector<std::shared_ptr<SimulatedTavio>> PresentInstruments() const;
 
 private:
+    friend FamilyBench;
     TavioBench();
 };
 
