@@ -1,10 +1,15 @@
 # Installation and Debian packages.
 #
 #   bin/kalvex                      the program
+#   bin/kalvex-history              the history of runs for scripts
+#   bin/kalvex-scenario             the scenario player (package kalvex-bench)
 #   lib/kalvex/                     its internal libraries and the update library's stand-in
 #   lib/kalvex/bench/               the virtual bench, its instrument modules and the
 #                                   stand-in instrument libraries (package kalvex-bench)
 #   share/kalvex/                   Images/, Translations/, Help/
+#   share/kalvex/scenarios/         example scenarios (package kalvex-bench)
+#   share/man/man1/                 the programs' manual pages, gzipped
+#   share/doc/<package>/            copyright and changelog.gz of each package
 #   share/applications, share/metainfo, share/icons/hicolor
 #
 # Every shared library of the tree named kalvex_* is installed: those of the bench
@@ -27,6 +32,12 @@ function(kalvex_collect_targets directory result)
   set(${result} ${targets} PARENT_SCOPE)
 endfunction()
 
+# Libraries are loaded, not run: no execute bit (Debian's rule for shared
+# libraries), and the folders the install makes are 755 whatever the umask.
+set(KALVEX_LIBRARY_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 kalvex_collect_targets(${PROJECT_SOURCE_DIR} kalvex_all_targets)
 foreach(target IN LISTS kalvex_all_targets)
   get_target_property(type ${target} TYPE)
@@ -36,16 +47,64 @@ foreach(target IN LISTS kalvex_all_targets)
   if(target MATCHES "^kalvex_(bench|standin_)")
     # Bench libraries link each other and the program's libraries one level up.
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
-    install(TARGETS ${target} LIBRARY DESTINATION ${KALVEX_INSTALL_BENCHDIR} COMPONENT bench)
+    install(TARGETS ${target} LIBRARY DESTINATION ${KALVEX_INSTALL_BENCHDIR} COMPONENT bench
+            PERMISSIONS ${KALVEX_LIBRARY_PERMISSIONS})
   else()
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    install(TARGETS ${target} LIBRARY DESTINATION ${KALVEX_INSTALL_LIBDIR} COMPONENT program)
+    install(TARGETS ${target} LIBRARY DESTINATION ${KALVEX_INSTALL_LIBDIR} COMPONENT program
+            PERMISSIONS ${KALVEX_LIBRARY_PERMISSIONS})
   endif()
 endforeach()
 
 foreach(program IN ITEMS kalvex kalvex-history)
   set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/../${KALVEX_INSTALL_LIBDIR}")
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+endforeach()
+# The scenario player is a support tool of the bench: it links the bench's
+# libraries as well as the program's, and finds the stand-ins and the data as
+# the installed program does. Its library goes with it as examples; the
+# scenarios' files ({scenario}/...) lie beside them.
+set_target_properties(kalvex-scenario PROPERTIES
+  INSTALL_RPATH "$ORIGIN/../${KALVEX_INSTALL_LIBDIR};$ORIGIN/../${KALVEX_INSTALL_BENCHDIR}")
+install(TARGETS kalvex-scenario RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT bench)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/scenario/library/ DESTINATION ${KALVEX_INSTALL_DATADIR}/scenarios
+        COMPONENT bench FILES_MATCHING PATTERN "*.json" PATTERN "*.dump")
+
+# Manual pages and each package's changelog, compressed as Debian wants them
+# (-n: no name or time stamp, so that two builds give the same bytes).
+set(KALVEX_GZIPPED_DIR ${CMAKE_BINARY_DIR}/gzipped)
+function(kalvex_gzipped source result)
+  get_filename_component(name ${source} NAME)
+  set(output ${KALVEX_GZIPPED_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KALVEX_GZIPPED_DIR}
+    COMMAND sh -c "gzip -n -9 -c \"$0\" > \"$1\"" ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  set(${result} ${output} PARENT_SCOPE)
+endfunction()
+# The version of the packages is the changelog's: its first entry must name
+# the version being built.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog kalvex_changelog_head LIMIT_COUNT 1)
+if(NOT kalvex_changelog_head MATCHES "^kalvex \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the first entry is not of version ${PROJECT_VERSION}: ${kalvex_changelog_head}")
+endif()
+kalvex_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog kalvex_changelog)
+set(kalvex_packaged ${kalvex_changelog})
+foreach(page IN ITEMS program:kalvex program:kalvex-history bench:kalvex-scenario)
+  string(REPLACE ":" ";" page ${page})
+  list(GET page 0 component)
+  list(GET page 1 name)
+  kalvex_gzipped(${PROJECT_SOURCE_DIR}/docs/man/${name}.1 gzipped)
+  install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+  list(APPEND kalvex_packaged ${gzipped})
+endforeach()
+add_custom_target(kalvex_packaged_docs ALL DEPENDS ${kalvex_packaged})
+foreach(package IN ITEMS program:kalvex bench:kalvex-bench)
+  string(REPLACE ":" ";" package ${package})
+  list(GET package 0 component)
+  list(GET package 1 name)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${kalvex_changelog}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${name} COMPONENT ${component})
 endforeach()
 foreach(folder Images Translations Help)
   install(DIRECTORY ${KALVEX_OUTPUT_DIR}/${folder} DESTINATION ${KALVEX_INSTALL_DATADIR} COMPONENT program)
@@ -69,6 +128,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program bench)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE kalvex)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Release builds carry symbols the packages have no use for.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME kalvex)
 set(CPACK_DEBIAN_BENCH_PACKAGE_NAME kalvex-bench)
