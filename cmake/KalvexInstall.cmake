@@ -123,25 +123,40 @@ set(CPACK_PACKAGE_NAME kalvex)
 set(CPACK_PACKAGE_VENDOR "Ombrix")
 set(CPACK_PACKAGE_CONTACT "Ombrix support <support@ombrix.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Diagnostics for Ombrix colour-measurement instruments")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program bench)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE kalvex)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Release builds carry symbols the packages have no use for.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME kalvex)
 set(CPACK_DEBIAN_BENCH_PACKAGE_NAME kalvex-bench)
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
-  "Diagnostics for Ombrix colour-measurement instruments\n Kalvex checks a connected Tavio, Vistro, Gantro, Dialto, Lumeno or Rolvo\n step by step and writes a report for the maker's support staff.")
-set(CPACK_COMPONENT_BENCH_DESCRIPTION
-  "Virtual instrument bench for Kalvex\n Simulated Ombrix instruments on a virtual USB bus, the stand-in instrument\n libraries that drive them and the bench panel, for trying Kalvex without\n an instrument.")
-# The Qt 6 of Debian 12 and the system libraries the program links.
+# Each package's own synopsis (the first line) and description. There is no
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it before both as their
+# one synopsis.
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION [=[Diagnostics for Ombrix colour-measurement instruments
+Kalvex checks a connected Tavio, Vistro, Gantro, Dialto, Lumeno or Rolvo
+step by step and writes a report for the maker's support staff. Every run
+is kept in a history of runs, which kalvex-history reads from scripts.]=])
+set(CPACK_COMPONENT_BENCH_DESCRIPTION [=[Virtual instrument bench and scenario player for Kalvex
+Simulated Ombrix instruments on a virtual USB bus, the stand-in instrument
+libraries that drive them and the bench panel, for trying Kalvex without
+an instrument; and the support tool kalvex-scenario, which replays a whole
+run headless from a scenario file, with example scenarios.]=])
+# The system libraries kalvex-bench links come from dpkg-shlibdeps (the
+# build's folder resolves our own libraries). Not so for kalvex: CPack takes
+# lib/kalvex for a folder of ldconfig's and would then add postinst and
+# postrm scripts that run ldconfig for libraries no one else loads, so its
+# list is written out: what dpkg-shlibdeps finds for it on Debian 12 (with
+# the Qt 6.4 the build needs), and the plugins Qt loads at run time (the
+# platform and SQLite ones), which no binary links.
+set(CPACK_DEBIAN_BENCH_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KALVEX_OUTPUT_DIR})
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libudev1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite, libqt6charts6 (>= 6.4), libboost-date-time1.74.0, qt6-qpa-plugins")
+  "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1 (>= 3.0), libudev1 (>= 183), libboost-date-time1.74.0, libglx0, libopengl0, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6charts6 (>= 6.4), libqt6opengl6 (>= 6.4), libqt6openglwidgets6 (>= 6.4), libqt6sql6-sqlite, qt6-qpa-plugins")
 # The PostgreSQL driver only for a support centre's shared history.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "libqt6sql6-psql")
