@@ -152,7 +152,8 @@ run headless from a scenario file, with example scenarios.]=])
 # postrm scripts that run ldconfig for libraries no one else loads, so its
 # list is written out: what dpkg-shlibdeps finds for it on Debian 12 (with
 # the Qt 6.4 the build needs), and the plugins Qt loads at run time (the
-# platform and SQLite ones), which no binary links.
+# platform and SQLite ones), which no binary links. CI checks that the list
+# still names every library package dpkg-shlibdeps finds.
 set(CPACK_DEBIAN_BENCH_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KALVEX_OUTPUT_DIR})
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
