@@ -89,14 +89,9 @@ bool IsGantro(int type)
     return type == DeviceTypes::Gantro || type == DeviceTypes::GantroWithTavio;
 }
 
-// The history store: the variable wins over the setting, so that one
-// session (a test, a support script) can point elsewhere.
 QString HistoryStoreLocation()
 {
-    if (!qEnvironmentVariableIsEmpty("KALVEX_HISTORY"))
-        return qEnvironmentVariable("KALVEX_HISTORY");
-    const QString setting = QSettings().value(HistoryStore).toString().trimmed();
-    return setting.isEmpty() ? Kalvex::History::HistoryStore::DefaultLocation() : setting;
+    return Kalvex::History::HistoryStore::ConfiguredLocation(QSettings().value(HistoryStore).toString());
 }
 
 // The command's text without its mnemonic, for tool tips.

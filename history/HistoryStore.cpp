@@ -211,6 +211,13 @@ QString HistoryStore::DefaultLocation()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("history.sqlite");
 }
 
+QString HistoryStore::ConfiguredLocation(const QString& setting)
+{
+    if (!qEnvironmentVariableIsEmpty("KALVEX_HISTORY") || setting.trimmed().isEmpty())
+        return DefaultLocation();
+    return setting.trimmed();
+}
+
 bool HistoryStore::IsPostgreSql(const QString& location)
 {
     if (location.startsWith("postgresql://") || location.startsWith("postgres://"))

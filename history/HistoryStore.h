@@ -64,6 +64,10 @@ public:
     // KALVEX_HISTORY when it is set, else history.sqlite in the user's data
     // folder.
     static QString DefaultLocation();
+    // The store the program writes to: KALVEX_HISTORY when it is set (one
+    // session, a test or a support script, can point elsewhere), else the
+    // setting "historyStore" given here unless it is empty, else the default.
+    static QString ConfiguredLocation(const QString& setting);
     // A PostgreSQL connection string ("postgresql://user@host:5432/db",
     // "postgres://...", or the key=value form "host=... dbname=..."), else an
     // SQLite file's path.

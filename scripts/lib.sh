@@ -15,7 +15,7 @@ KALVEX_PACKAGES=(
   libboost-dev libboost-date-time-dev
   libudev-dev umockdev libumockdev-dev clang libclang-rt-dev
   fonts-dejavu-core ccache
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian groff-base man-db
   libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev postgresql
 )
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,7 @@ private slots:
                                           << "Chart sensor test,1,Chart inserted,Successful,carriage position,14.5,mm,10,20,yes";
         QTest::newRow("no such run") << QStringList{"show", "99"} << 3 << "there is no run 99";
         QTest::newRow("unknown verb") << QStringList{"drop"} << 2 << "usage:";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "kalvex-history --help";
         QTest::newRow("bad date") << QStringList{"list", "--from", "May 1"} << 2 << "--from May 1: not a date";
         QTest::newRow("not a record") << QStringList{"add", QFINDTESTDATA("CMakeLists.txt")} << 3 << "not JSON";
     }
@@ -84,6 +86,38 @@ private slots:
         QCOMPARE(Run(arguments, &out, &err), exitCode);
         const QString all = QString::fromUtf8(out + err);
         QVERIFY2(all.contains(output), qPrintable(all));
+    }
+
+    // Without --store the tool reads the store the program writes to.
+    void storeOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("the setting") << Store() << QString() << 3;
+        QTest::newRow("the variable wins") << Store() << folder.filePath("other.sqlite") << 0;
+        QTest::newRow("an empty setting: the default") << QString(" ") << QString() << 0;
+    }
+    void storeOfTheProgram()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, variable);
+        QFETCH(int, runs);
+        const QString home = folder.filePath(QTest::currentDataTag());
+        QSettings(home + "/config/Ombrix/Kalvex.conf", QSettings::IniFormat).setValue("historyStore", setting);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", home + "/config");
+        environment.insert("XDG_DATA_HOME", home + "/data");
+        environment.remove("KALVEX_HISTORY");
+        if (!variable.isEmpty())
+            environment.insert("KALVEX_HISTORY", variable);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QDir(QCoreApplication::applicationDirPath()).filePath("kalvex-history"), {"list"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        QCOMPARE(out.count('\n'), runs);
     }
 
     void exportsEveryRecordAsJson()

@@ -5,11 +5,13 @@
 //   kalvex-history [--store LOCATION] export [--format json|csv] [--out FILE] [FILTER...]
 //   kalvex-history [--store LOCATION] add RECORD.json...
 //   kalvex-history [--store LOCATION] deliver
+//   kalvex-history --help
 //
 // FILTER: --serial S, --family F, --outcome PASS|FAIL|ABORT, --failed-test NAME
 //         (runs in which that test failed, e.g. "Emission test"), --from DATE,
 // --to DATE (UTC days, YYYY-MM-DD, both included), --limit N.
-// The store is LOCATION, else KALVEX_HISTORY, else the user's SQLite file.
+// The store is LOCATION, else the program's: KALVEX_HISTORY, else the setting
+// "historyStore", else the user's SQLite file.
 // Exit codes: 0 done, 2 wrong use, 3 bad input, 4 the store cannot be used.
 
 #include "HistoryStore.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStringList>
 #include <QTextStream>
 
@@ -29,7 +32,7 @@ namespace {
 
 enum Exit { Done = 0, WrongUse = 2, BadInput = 3, StoreUnusable = 4 };
 
-void Usage()
+void Usage(FILE* to = stderr)
 {
     std::fputs("usage: kalvex-history [--store LOCATION] list [FILTER...]\n"
                "       kalvex-history [--store LOCATION] show ID\n"
@@ -37,8 +40,9 @@ void Usage()
                "       kalvex-history [--store LOCATION] add RECORD.json...\n"
                "       kalvex-history [--store LOCATION] deliver\n"
                "FILTER: --serial S --family F --outcome PASS|FAIL|ABORT --failed-test NAME --from YYYY-MM-DD\n"
-               "        --to YYYY-MM-DD --limit N\n",
-               stderr);
+               "        --to YYYY-MM-DD --limit N\n"
+               "       kalvex-history --help\n",
+               to);
 }
 
 int Complain(int code, const QString& text)
@@ -55,6 +59,7 @@ struct Command
     QString format = "json";
     QString out;
     QStringList arguments;
+    bool help = false;
 };
 
 // False, and why, for an option this program does not know or a bad value.
@@ -62,6 +67,10 @@ bool Parse(const QStringList& args, Command& command, QString* why)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == "--help") {
+            command.help = true;
+            continue;
+        }
         if (!arg.startsWith("--")) {
             if (command.verb.isEmpty())
                 command.verb = arg;
@@ -250,11 +259,18 @@ int main(int argc, char* argv[])
     QString why;
     if (!Parse(application.arguments().mid(1), command, &why))
         return Complain(WrongUse, why);
+    if (command.help)
+        return Usage(stdout), Done;
     static const QStringList verbs{"list", "show", "export", "add", "deliver"};
     if (!verbs.contains(command.verb))
         return Usage(), WrongUse;
 
-    HistoryStore store(command.store.isEmpty() ? HistoryStore::DefaultLocation() : command.store);
+    // Without --store, the store the program writes to: a support centre's
+    // station set up through the setting reads and delivers to the shared
+    // database, not to an empty file of its own.
+    HistoryStore store(command.store.isEmpty()
+                           ? HistoryStore::ConfiguredLocation(QSettings().value("historyStore").toString())
+                           : command.store);
     if (!store.Open(&why))
         return Complain(StoreUnusable, why);
     if (command.verb == "list")
