@@ -1,6 +1,7 @@
 #include "BenchOperator.h"
 
 #include "InstrumentActions.h"
+#include "TavioBench.h"
 #include "VirtualBus.h"
 
 #include <QJsonArray>
@@ -46,6 +47,16 @@ bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
                                       family ? " (known: " + family->FaultNames().join(", ") + ")" : "");
                 return false;
             }
+        }
+        // After the switches: switching the damage replaces the memory.
+        if (!wanted.storedData.isEmpty()) {
+            const auto tavio = Bench::TavioBench::Instance().Instrument(wanted.id);
+            if (!tavio) {
+                if (error)
+                    *error = QString("instrument '%1' has no stored data to load").arg(wanted.id);
+                return false;
+            }
+            tavio->LoadMemory(wanted.storedData);
         }
     }
     return true;
