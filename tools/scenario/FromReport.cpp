@@ -26,6 +26,10 @@ namespace {
 // The question the program asks after a failed test that may be repeated.
 const char* const kRepeatContext = "TestThread";
 const char* const kRepeatQuestion = "Do you want to repeat this test?";
+// Stop comes this long (clock ms) after the step it ended began: late
+// enough for the step to be under way, before the automatic operator's
+// hands have done what it waits for.
+constexpr int kStopDelayMs = 200;
 
 // What ran: a family's suite, one of its Service procedures, or the suite
 // a family runs when it finds no instrument. Told by the suite's English
@@ -315,7 +319,8 @@ QJsonArray Writer::Rules(const QString& language, QStringList& notes) const
         rules.append(Rule(QJsonObject{{"shown", Translated(language, "Lumeno2Emission", "Please select your screen type:",
                                                             "Dialog question. Choices are LCD or CRT")}},
                           QJsonArray{QJsonObject{{"person", "button"},
-                                                 {"text", Translated(language, "Lumeno2Emission", choice.constData())}}}));
+                                                 {"text", Translated(language, "Lumeno2Emission", choice.constData())}}},
+                          0));
     }
     if (suite.missing) {
         // The instrument was chosen and had gone before the run began.
@@ -337,7 +342,7 @@ QJsonArray Writer::Rules(const QString& language, QStringList& notes) const
             const int nth = Occurrences(dev, trigger, number);
             if (nth > 1)
                 when.insert("nth", nth);
-            rules.append(Rule(when, QJsonArray{QJsonObject{{"person", "stop"}, {"delay", 500}}}));
+            rules.append(Rule(when, QJsonArray{QJsonObject{{"person", "stop"}, {"delay", kStopDelayMs}}}));
         }
     } else if (dev.closing.isEmpty()) {
         notes << "the report has no closing line (PASS, FAIL or ABORT): how the run ended is left to the person";
@@ -366,9 +371,13 @@ QJsonObject Writer::Write(QStringList& notes, QStringList& faults)
         if (type == underTest || !Mentions(type))
             continue;
         instruments.push_back(MakeInstrument(type, false, notes));
-        // A family device that combines both: the other one is mounted.
+        // A family device that combines both: the other one is mounted,
+        // unless the run asked for it to be mounted.
+        bool mountedByThePerson = false;
+        for (const ReportLine* step : dev.Steps())
+            mountedByThePerson = mountedByThePerson || step->name.startsWith(QString("Mount %1 on ").arg(type));
         for (const FamilyDevice& device : suite.family.devices) {
-            if (device.key.contains(underTest) && device.key.contains(type)) {
+            if (device.key.contains(underTest) && device.key.contains(type) && !mountedByThePerson) {
                 instruments.back().json.insert("table", instruments.front().id);
                 startDevice = device.key;
             }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -210,6 +211,9 @@ int FromReportMain(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Standard error is for what the report does not tell, not for the
+    // bench's and the libraries' chatter.
+    QLoggingCategory::setFilterRules("*.info=false\n*.debug=false");
     const QString input = QString::fromLocal8Bit(argv[2]);
     QString out;
     bool check = false;
