@@ -64,6 +64,13 @@ bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
 
 bool BenchOperator::Perform(const Action& action, const QString& instrument, QString* error)
 {
+    // The automatic operator's hands leave every instrument (what waits for
+    // the person from now on stays waiting) or come back.
+    if (action.verb == "handsOff" || action.verb == "handsOn") {
+        for (const auto& family : Bench::RegisteredInstrumentActions())
+            family->SetAutomaticOperator(action.verb == "handsOn");
+        return true;
+    }
     if (const auto family = Bench::InstrumentActionsFor(instrument);
         family && family->Perform(instrument, {action.verb, action.amount, action.durationMs, action.target}))
         return true;

@@ -27,8 +27,8 @@ namespace {
 const char* const kRepeatContext = "TestThread";
 const char* const kRepeatQuestion = "Do you want to repeat this test?";
 // Stop comes this long (clock ms) after the step it ended began: late
-// enough for the step to be under way, before the automatic operator's
-// hands have done what it waits for.
+// enough for the step to be under way, early enough for one that does not
+// wait for the person (a move) to be under way still.
 constexpr int kStopDelayMs = 200;
 
 // What ran: a family's suite, one of its Service procedures, or the suite
@@ -342,7 +342,12 @@ QJsonArray Writer::Rules(const QString& language, QStringList& notes) const
             const int nth = Occurrences(dev, trigger, number);
             if (nth > 1)
                 when.insert("nth", nth);
-            rules.append(Rule(when, QJsonArray{QJsonObject{{"person", "stop"}, {"delay", kStopDelayMs}}}));
+            // The automatic operator's hands leave first, so that a step that
+            // waits for the person is still waiting when Stop comes; they come
+            // back to answer a question that stands between Stop and the end.
+            rules.append(Rule(when, QJsonArray{QJsonObject{{"operator", "handsOff"}},
+                                               QJsonObject{{"person", "stop"}, {"delay", kStopDelayMs}},
+                                               QJsonObject{{"operator", "handsOn"}, {"delay", 2 * kStopDelayMs}}}));
         }
     } else if (dev.closing.isEmpty()) {
         notes << "the report has no closing line (PASS, FAIL or ABORT): how the run ended is left to the person";

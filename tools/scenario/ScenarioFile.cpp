@@ -364,7 +364,8 @@ const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "placeOnWhiteReference", "press", "hold", "release", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug", "replug",
-                                   "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn"};
+                                   "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn",
+                                   "handsOff", "handsOn"};
     return verbs;
 }
 

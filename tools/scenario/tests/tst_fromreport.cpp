@@ -48,7 +48,7 @@ private slots:
             << WithoutBlock(WithoutBlock(weakLamp, "General Information"), "General Information") << 0 << "\"weak lamp\"";
         QTest::newRow("extra blank lines") << Replaced(weakLamp, "\n\n", "\n\n\n\n") << 0 << "\"2040506\"";
         QTest::newRow("German") << Library("lamp-unplugged-during-pause-de") << 0 << "\"language\": \"de\"";
-        QTest::newRow("a repeat answered yes") << Library("rolvo-repeat-chart") << 0 << "\"times\": 1";
+        QTest::newRow("a repeat answered yes") << Library("rolvo-repeat-chart") << 0 << "\"person\": \"yes\"";
         QTest::newRow("the screen type") << Library("lumeno-pass-crt") << 0 << "\"CRT\"";
         QTest::newRow("a Tavio on its Gantro") << Library("gantro-pass") << 0 << "\"table\": \"gantro\"";
         QTest::newRow("damaged stored data replayed") << Library("tavio-corrupted") << 0 << "\"storedData\"";
@@ -64,7 +64,7 @@ private slots:
             << Replaced(Library("tavio-pass"), "<DEVICE_DATA_END", "<DEVICE_DATA_FINISH") << 3
             << "device-data block is refused";
         QTest::newRow("unknown family")
-            << Replaced(Library("rolvo-pass"), "Rolvo Tests", "Zentaro Tests") << 3 << "line 39: 'Zentaro Tests'";
+            << Replaced(Library("rolvo-pass"), "Rolvo Tests", "Zentaro Tests") << 3 << "line 30: 'Zentaro Tests'";
     }
 
     void inputs()
