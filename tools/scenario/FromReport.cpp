@@ -409,7 +409,7 @@ QJsonObject Writer::Write(QStringList& notes, QStringList& faults)
     QJsonObject start{{"device", startDevice}};
     if (!suite.service.isEmpty())
         start.insert("service", suite.service);
-    QJsonObject scenario{{"timeLimitSeconds", 7200},
+    QJsonObject scenario{{"timeLimitSeconds", 3600},
                          {"bench", QJsonObject{{"automaticOperator", true}, {"instruments", benchInstruments}}},
                          {"start", start}};
     if (language != "en")
