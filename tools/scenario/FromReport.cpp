@@ -90,10 +90,11 @@ std::map<QString, const Bench::FaultSwitches*> SwitchesByType()
     static std::map<QString, const Bench::FaultSwitches*> switches;
     if (!switches.empty())
         return switches;
+    const QString prefix = "type-";
     std::vector<Bench::VirtualInstrument> instruments;
     for (const QString& type : InstrumentTypes()) {
         Bench::VirtualInstrument instrument;
-        instrument.id = "type-" + type;
+        instrument.id = prefix + type;
         instrument.deviceType = InstrumentFamilies::DeviceTypeNamed(type);
         instrument.connected = false;
         instruments.push_back(instrument);
@@ -102,16 +103,18 @@ std::map<QString, const Bench::FaultSwitches*> SwitchesByType()
     Bench::LoadInstrumentModules();
     for (const Bench::VirtualInstrument& instrument : instruments) {
         if (const auto family = Bench::InstrumentActionsFor(instrument.id))
-            switches[instrument.id.mid(5)] = &family->Switches();
+            switches[instrument.id.mid(prefix.size())] = &family->Switches();
     }
     return switches;
 }
 
 // The translations of the person's texts, by language code, from the
 // program's Translations folder.
-std::map<QString, std::shared_ptr<QTranslator>> Translators()
+const std::map<QString, std::shared_ptr<QTranslator>>& Translators()
 {
-    std::map<QString, std::shared_ptr<QTranslator>> found;
+    static std::map<QString, std::shared_ptr<QTranslator>> found;
+    if (!found.empty())
+        return found;
     const QDir folder(Installation::DataDirectory() + "/Translations");
     static const QRegularExpression name("^Kalvex_(\\w+)\\.qm$");
     for (const QString& file : folder.entryList({"Kalvex_*.qm"}, QDir::Files)) {
@@ -143,7 +146,7 @@ QString LanguageOf(const ReportPart& user, QString* translated)
 
 QString Translated(const QString& language, const char* context, const char* source, const char* comment = nullptr)
 {
-    const auto translators = Translators();
+    const auto& translators = Translators();
     const auto found = translators.find(language);
     if (found != translators.end()) {
         const QString text = found->second->translate(context, source, comment);
