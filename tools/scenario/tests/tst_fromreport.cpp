@@ -2,7 +2,11 @@
 // cut or edited by hand, and input that is no usable report at all (exit 3,
 // a message naming the reason, nothing written).
 
+#include "ReportReader.h"
+
 #include <QtTest>
+
+using namespace Kalvex::Scenario;
 
 namespace {
 
@@ -65,6 +69,46 @@ private slots:
             << "device-data block is refused";
         QTest::newRow("unknown family")
             << Replaced(Library("rolvo-pass"), "Rolvo Tests", "Zentaro Tests") << 3 << "line 30: 'Zentaro Tests'";
+    }
+
+    void stepLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("passed") << "Button: Successful" << "Button" << "Successful" << "";
+        QTest::newRow("failed with detail") << "Lamp test: Fail (minL=95.457)" << "Lamp test" << "Fail" << "(minL=95.457)";
+        QTest::newRow("detail without a blank") << "Scan: FailInstrument moved too fast" << "Scan" << "Fail"
+                                                << "Instrument moved too fast";
+        QTest::newRow("name holding a colon") << "Restore file: 'a.dump': Fail (CRC mismatch)"
+                                              << "Restore file: 'a.dump'" << "Fail" << "(CRC mismatch)";
+        QTest::newRow("a value, no step") << "Serial number Tavio: 2040506" << "Serial number Tavio: 2040506" << ""
+                                          << "";
+        QTest::newRow("begun, never ended") << "Prepare Lumeno for emission measurement"
+                                            << "Prepare Lumeno for emission measurement" << "" << "";
+    }
+
+    void stepLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        QFETCH(QString, detail);
+        const QString part = "Tavio Tests\n\nRepeating test 2...\nButton Test\n  " + line + "\n\n*** ABORT ***\n";
+        QString error;
+        const auto report = ReadReport((part + "\n\n" + QString(26, '*') + "\n\n" + part + "\n" + QString(26, '*')).toUtf8(),
+                                       &error);
+        QVERIFY2(report, qPrintable(error));
+        QCOMPARE(report->developer.suite, QString("Tavio Tests"));
+        QCOMPARE(report->developer.repeats, 1);
+        QCOMPARE(report->developer.closing, QString("ABORT"));
+        QCOMPARE(report->developer.tests.size(), size_t(1));
+        const ReportLine& read = report->developer.tests[0].lines.at(0);
+        QCOMPARE(read.number, 16);
+        QCOMPARE(read.name, name);
+        QCOMPARE(read.result, result);
+        QCOMPARE(read.detail, detail);
     }
 
     void inputs()
