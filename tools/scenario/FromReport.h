@@ -35,9 +35,4 @@ private:
     QStringList faults;
 };
 
-// The steps and results of two reports' developer parts side by side: one
-// line per difference, empty when every test, step and result agrees
-// (measured values aside).
-QStringList CompareReports(const ReportPart& wanted, const ReportPart& got);
-
 } // namespace Kalvex::Scenario

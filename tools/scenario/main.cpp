@@ -20,6 +20,7 @@
 #include "HistoryStore.h"
 #include "MainWindow.h"
 #include "RecordCheck.h"
+#include "ReportCompare.h"
 #include "ReportMask.h"
 #include "ScenarioFile.h"
 #include "ScenarioRunner.h"
