@@ -399,6 +399,9 @@ QJsonObject Writer::Write(QStringList& notes, QStringList& faults)
             if (instrument.json.value("serial").toString() == number) {
                 instrument.json.insert("storedData", QString::fromLatin1(report.deviceData->image.toBase64()));
                 notes.removeAll(QString("%1: the report gives no serial number: the bench's own").arg(instrument.type));
+            } else {
+                notes << QString("%1: the stored data is instrument %2's, not %3's: the bench's own")
+                             .arg(instrument.type, number, instrument.json.value("serial").toString());
             }
         }
     }
