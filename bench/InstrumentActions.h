@@ -38,6 +38,8 @@ public:
     virtual std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const;
     // The names of the family's fault switches, as bench and scenario files give them.
     virtual QStringList FaultNames() const = 0;
+    // The family's fault switches themselves, with what each makes a suite report.
+    virtual const FaultSwitches& Switches() const = 0;
     // False for an unknown instrument or fault.
     virtual bool SetFault(const QString& benchId, const QString& fault, bool on) = 0;
     // False when the family's instruments have no such action.
@@ -70,6 +72,7 @@ public:
     bool Knows(const QString& benchId) const override { return Find(benchId) != nullptr; }
     std::shared_ptr<SimulatedInstrument> Instrument(const QString& benchId) const override { return Find(benchId); }
     QStringList FaultNames() const override { return faults.Names(); }
+    const FaultSwitches& Switches() const override { return faults; }
     bool SetFault(const QString& benchId, const QString& fault, bool on) override
     {
         const Pointer instrument = Find(benchId);

@@ -18,7 +18,11 @@
 // The name is the switch's name in bench and scenario files and, unless the
 // row gives another, its label in the panel; the help is the label's tool
 // tip. Lookups by name, the scenario verbs and the panel's check boxes are
-// all built from that table.
+// all built from that table. The signature, where a row has one, is a
+// regular expression for the developer text of the failed step the switch
+// makes the suite report, so that a customer's report can be replayed with
+// the switches it shows (kalvex-scenario from-report); a switch without one
+// is never inferred from a report.
 
 #include "Locked.h"
 
@@ -40,6 +44,7 @@ struct FaultSwitch
     const char* name = "";       // in bench and scenario files
     const char* help = "";       // the tool tip of its check box in the panel
     const char* label = nullptr; // the check box's text; null: the name
+    const char* signature = nullptr; // what a failed step reports with it on (a regular expression); null: nothing told
 };
 
 // A family's fault switches, in the panel's order.
@@ -69,6 +74,7 @@ public:
         Fault value;
         const char* name;
         const char* help;
+        const char* signature = nullptr;
         const char* label = nullptr;
     };
 
@@ -92,7 +98,7 @@ private:
     {
         std::vector<FaultSwitch> untyped;
         for (const Row& row : rows)
-            untyped.push_back({int(row.value), row.name, row.help, row.label});
+            untyped.push_back({int(row.value), row.name, row.help, row.label, row.signature});
         return untyped;
     }
 };

@@ -38,16 +38,18 @@ bool IsReflectance(const QString& mode)
 const FaultTable<DialtoFault>& DialtoFaults()
 {
     static const FaultTable<DialtoFault> table{
-        {DialtoFault::NoisySensor, "noisy sensor", "Raw readings and spot measurements scatter."},
+        {DialtoFault::NoisySensor, "noisy sensor", "Raw readings and spot measurements scatter.", "^Check electronic noise: Fail"},
         {DialtoFault::LedOutOfRange, "LED data out of range",
-         "The measured LED temperature and the duty cycle lie beyond their ranges."},
+         "The measured LED temperature and the duty cycle lie beyond their ranges.", "^Instrument Data: Fail"},
         {DialtoFault::OtherChip, "another chip",
-         "Another chip answers the raw service calls than the one the instrument reports.", "another chip answers"},
-        {DialtoFault::ShortScan, "short scan", "A counted scan delivers one sample too few."},
-        {DialtoFault::StuckButton, "stuck button", "The button reports held down and sends no events."},
-        {DialtoFault::WrongDial, "wrong dial position", "The dial reports the position after the real one."},
+         "Another chip answers the raw service calls than the one the instrument reports.",
+         "^Dark measurement: Fail \\(Size: ", "another chip answers"},
+        {DialtoFault::ShortScan, "short scan", "A counted scan delivers one sample too few.", "scan: Fail \\(Samples: "},
+        {DialtoFault::StuckButton, "stuck button", "The button reports held down and sends no events.", "initial down: button pressed"},
+        {DialtoFault::WrongDial, "wrong dial position", "The dial reports the position after the real one.",
+         "^substrate position: Fail \\(Wrong position: calibration position\\)"},
         {DialtoFault::Disconnect, "disconnect during the next step",
-         "The cable comes out at the next wait, calibration or measurement."},
+         "The cable comes out at the next wait, calibration or measurement.", "device not connected"},
     };
     return table;
 }

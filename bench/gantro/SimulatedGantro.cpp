@@ -78,17 +78,23 @@ double BaseLightness(const std::vector<float>& base)
 const FaultTable<GantroFault>& GantroFaults()
 {
     static const FaultTable<GantroFault> table{
-        {GantroFault::ObjectOnTable, "object on the table", "Something rests on the table: moves stop half-way (2002)."},
+        {GantroFault::ObjectOnTable, "object on the table", "Something rests on the table: moves stop half-way (2002).",
+         "position not reached .* - 2002"},
         {GantroFault::TavioMisaligned, "Tavio not mounted properly",
-         "The Tavio sits crooked in its carriage: moves and scans answer 2004."},
-        {GantroFault::DirtyWhiteTile, "dirty white tile", "The table's white tile is dirty: calibrations answer 2005."},
+         "The Tavio sits crooked in its carriage: moves and scans answer 2004.", "Tavio not mounted properly on Gantro"},
+        {GantroFault::DirtyWhiteTile, "dirty white tile", "The table's white tile is dirty: calibrations answer 2005.",
+         "Gantro white tile dirty"},
         {GantroFault::PositionError, "position error",
-         "The carriage lands 1.4 mm off the target (150, 330), without an error."},
-        {GantroFault::CalibrationFails, "calibration fails", "The next calibration misses the white tile (54)."},
-        {GantroFault::PositionUnread, "position not read back", "Position reads answer success but fill nothing in."},
+         "The carriage lands 1.4 mm off the target (150, 330), without an error.",
+         "^Position test: Fail \\(0:-?\\d\\.\\d/"},
+        {GantroFault::CalibrationFails, "calibration fails", "The next calibration misses the white tile (54).",
+         "^Calibration test: Fail \\(not on white tile"},
+        {GantroFault::PositionUnread, "position not read back", "Position reads answer success but fill nothing in.",
+         "^Position test: Fail \\(0:-?\\d{2,}\\.\\d/"},
         {GantroFault::DarkWhiteReference, "white reference too dark",
          "The white reference has darkened to L* 45: a white transfer refuses it, calibrations against the stored "
-         "white base answer 2005."},
+         "white base answer 2005.",
+         "White Reference is too dark"},
     };
     return table;
 }

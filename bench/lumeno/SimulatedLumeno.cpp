@@ -44,13 +44,16 @@ int SerialFrom(const QString& serial)
 const FaultTable<LumenoFault>& LumenoFaults()
 {
     static const FaultTable<LumenoFault> table{
-        {LumenoFault::AccessRefused, "access codes refused", "Neither access code opens it: opening answers -2."},
+        {LumenoFault::AccessRefused, "access codes refused", "Neither access code opens it: opening answers -2.",
+         "Can't open Lumeno2 \\(code -2\\)"},
         {LumenoFault::RefreshUnmeasurable, "unmeasurable refresh rate",
-         "A CRT's refresh rate cannot be measured: the calibration answers -200."},
+         "A CRT's refresh rate cannot be measured: the calibration answers -200.",
+         "could not measure refresh rate"},
         {LumenoFault::DriftingSensor, "drifting sensor",
-         "Its red and blue channels drift apart with every measurement after a calibration."},
+         "Its red and blue channels drift apart with every measurement after a calibration.",
+         "^Emission: Fail \\(white measurement not positive"},
         {LumenoFault::DisconnectMeasuring, "disconnect during a measurement",
-         "The cable comes out during the next measurement."},
+         "The cable comes out during the next measurement.", "The Lumeno was disconnected"},
     };
     return table;
 }

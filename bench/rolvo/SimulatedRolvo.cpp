@@ -27,11 +27,14 @@ const FaultTable<RolvoFault>& RolvoFaults()
 {
     static const FaultTable<RolvoFault> table{
         {RolvoFault::CarriageStuck, "carriage stuck",
-         "The carriage does not move: a move home gives up after a few seconds (80)."},
+         "The carriage does not move: a move home gives up after a few seconds (80).",
+         "home sensor not reached - 80"},
         {RolvoFault::ChartSensorStuck, "chart sensor stuck",
-         "The chart sensor keeps reporting what it saw when the switch went on."},
+         "The chart sensor keeps reporting what it saw when the switch went on.",
+         "the chart sensor did not report the chart"},
         {RolvoFault::Disconnect, "disconnect",
-         "The cable comes out during the program's next request to the open reader."},
+         "The cable comes out during the program's next request to the open reader.",
+         "is not connected - 12"},
     };
     return table;
 }

@@ -50,22 +50,26 @@ void SimulatedTavio::SetPresence(bool nowPresent, const std::string& nowPath, co
 const FaultTable<TavioFault>& TavioFaults()
 {
     static const FaultTable<TavioFault> table{
-        {TavioFault::InUse, "in use", "Another program holds the instrument: opening answers 51."},
-        {TavioFault::Corrupted, "corrupted", "Its stored data is damaged: opening answers 71."},
-        {TavioFault::OffTile, "off the tile", "It does not find its white tile: calibrations answer 54."},
+        {TavioFault::InUse, "in use", "Another program holds the instrument: opening answers 51.",
+         "in use by another application - 51"},
+        {TavioFault::Corrupted, "corrupted", "Its stored data is damaged: opening answers 71.", "stored data corrupted"},
+        {TavioFault::OffTile, "off the tile", "It does not find its white tile: calibrations answer 54.",
+         "[Cc]alibration: Fail \\(not on white tile"},
         {TavioFault::UsbPower, "USB power",
-         "The USB port cannot power the lamp: reflectance calibrations and measurements answer 53."},
+         "The USB port cannot power the lamp: reflectance calibrations and measurements answer 53.", "USB power .* - 53\\b"},
         {TavioFault::DarkOffset, "dark offset", "Raw readings sit far above the dark level."},
-        {TavioFault::NoisySensor, "noisy sensor", "Raw readings scatter pixel by pixel."},
-        {TavioFault::WeakLamp, "weak lamp", "The lamp needs a much longer integration time."},
-        {TavioFault::LampDrift, "lamp drift", "Every measurement after a calibration is darker than the one before."},
+        {TavioFault::NoisySensor, "noisy sensor", "Raw readings scatter pixel by pixel.", "^Noise result: Fail"},
+        {TavioFault::WeakLamp, "weak lamp", "The lamp needs a much longer integration time.", "^Lamp test: Fail"},
+        {TavioFault::LampDrift, "lamp drift", "Every measurement after a calibration is darker than the one before.",
+         "^Reflectance drift test: Fail"},
         {TavioFault::SlowLampDrift, "slow lamp drift",
-         "The lamp darkens slowly, by 1 L* every five minutes after a calibration."},
+         "The lamp darkens slowly, by 1 L* every five minutes after a calibration.", "long-term drift test: Fail"},
         {TavioFault::EmissionChannelSwap, "emission channel swap", "Emission readings have X and Z exchanged."},
         {TavioFault::FrozenScreen, "frozen screen",
          "The screen under it keeps showing what it showed when it was hung there."},
         {TavioFault::DisconnectNextStep, "disconnect during the next step",
-         "The cable comes out during the next measurement, opening or button wait."},
+         "The cable comes out during the next measurement, opening or button wait.",
+         "was disconnected during the operation - 12"},
     };
     return table;
 }

@@ -177,6 +177,10 @@ public:
     // off); anything else, or a write cut short by the cable, leaves it
     // damaged. written: the bytes that reached the memory.
     UloOutcome WriteMemory(const QByteArray& image, uint32_t& written);
+    // Starts with this memory, as if it had always held it (a report's
+    // stored data replayed): damaged, or another instrument's, it refuses
+    // to open as the written one would.
+    void LoadMemory(const QByteArray& image);
     // Clock ms to write one page of memory.
     static constexpr qint64 PageWriteMs = 12;
     UloOutcome SensorSamples(float integrationTime, std::vector<int32_t>& samples);
@@ -210,6 +214,8 @@ private:
     UloOutcome CheckReading() const;
     UloOutcome NotPresent() const;
     UloOutcome MemoryAccess() const;
+    // Keeps the image as its memory; damaged unless intact and its own (under the lock).
+    void Hold(const QByteArray& image, const char* how);
     bool Fault(TavioFault fault) const { return faults.count(fault) != 0; }
     // Takes the instrument's time, with the lock released meanwhile; false
     // when it was unplugged meanwhile.

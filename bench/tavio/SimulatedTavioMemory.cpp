@@ -87,18 +87,33 @@ UloOutcome SimulatedTavio::WriteMemory(const QByteArray& image, uint32_t& writte
             before.replace(offset, int(TavioMemoryImage::PageSize), image.mid(offset, int(TavioMemoryImage::PageSize)));
             written += TavioMemoryImage::PageSize;
         }
-        storedImage = image;
-        const bool intact = TavioMemoryImage::Checksum(image)
-                                == qFromLittleEndian<quint16>(image.constData() + TavioMemoryImage::ChecksumOffset)
-                            && TavioMemoryImage::InstrumentNumber(image) == identity.serialNumber;
-        if (intact)
-            faults.erase(TavioFault::Corrupted);
-        else
-            faults.insert(TavioFault::Corrupted);
-        qCInfo(lcTavio).noquote() << Id() << "memory written," << (intact ? "intact" : "damaged");
+        Hold(image, "written");
     }
     Notify();
     return UloOutcome::Success();
+}
+
+void SimulatedTavio::LoadMemory(const QByteArray& image)
+{
+    {
+        QMutexLocker lock(&mutex);
+        Hold(image, "loaded");
+    }
+    Notify();
+}
+
+void SimulatedTavio::Hold(const QByteArray& image, const char* how)
+{
+    storedImage = image;
+    const bool intact = image.size() == qsizetype(TavioMemoryImage::Size)
+                        && TavioMemoryImage::Checksum(image)
+                               == qFromLittleEndian<quint16>(image.constData() + TavioMemoryImage::ChecksumOffset)
+                        && TavioMemoryImage::InstrumentNumber(image) == identity.serialNumber;
+    if (intact)
+        faults.erase(TavioFault::Corrupted);
+    else
+        faults.insert(TavioFault::Corrupted);
+    qCInfo(lcTavio).noquote() << Id() << QStringLiteral("memory %1,").arg(QLatin1String(how)) << (intact ? "intact" : "damaged");
 }
 
 } // namespace Bench

@@ -1,6 +1,7 @@
 #include "BenchOperator.h"
 
 #include "InstrumentActions.h"
+#include "TavioBench.h"
 #include "VirtualBus.h"
 
 #include <QJsonArray>
@@ -47,12 +48,29 @@ bool BenchOperator::SetUp(const Scenario& scenario, QString* error)
                 return false;
             }
         }
+        // After the switches: switching the damage replaces the memory.
+        if (!wanted.storedData.isEmpty()) {
+            const auto tavio = Bench::TavioBench::Instance().Instrument(wanted.id);
+            if (!tavio) {
+                if (error)
+                    *error = QString("instrument '%1' has no stored data to load").arg(wanted.id);
+                return false;
+            }
+            tavio->LoadMemory(wanted.storedData);
+        }
     }
     return true;
 }
 
 bool BenchOperator::Perform(const Action& action, const QString& instrument, QString* error)
 {
+    // The automatic operator's hands leave every instrument (what waits for
+    // the person from now on stays waiting) or come back.
+    if (action.verb == "handsOff" || action.verb == "handsOn") {
+        for (const auto& family : Bench::RegisteredInstrumentActions())
+            family->SetAutomaticOperator(action.verb == "handsOn");
+        return true;
+    }
     if (const auto family = Bench::InstrumentActionsFor(instrument);
         family && family->Perform(instrument, {action.verb, action.amount, action.durationMs, action.target}))
         return true;

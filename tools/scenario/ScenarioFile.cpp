@@ -124,7 +124,7 @@ const QStringList kInstrumentTypes{"Tavio", "Vistro", "Gantro", "Dialto", "Rolvo
 BenchInstrument ReadInstrument(const ObjectReader& r)
 {
     // The keys of a bench file's instruments, and the bench's fault switches.
-    r.OnlyKeys({"id", "type", "serial", "revision", "table", "connected", "faults"});
+    r.OnlyKeys({"id", "type", "serial", "revision", "table", "connected", "faults", "storedData"});
     BenchInstrument instrument;
     instrument.id = r.String("id", QString(), true);
     instrument.type = r.String("type", QString(), true);
@@ -134,6 +134,15 @@ BenchInstrument ReadInstrument(const ObjectReader& r)
     instrument.revision = r.String("revision");
     instrument.table = r.String("table");
     instrument.plugged = r.Bool("connected", true);
+    if (r.Has("storedData")) {
+        if (instrument.type != "Tavio")
+            throw ParseError{r.Place("storedData"), "only a Tavio has stored data"};
+        const auto image = QByteArray::fromBase64Encoding(r.String("storedData").toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+        if (!image || image.decoded.isEmpty())
+            throw ParseError{r.Place("storedData"), "must be the memory image in Base64"};
+        instrument.storedData = image.decoded;
+    }
     const QJsonArray faults = r.Array("faults");
     for (int i = 0; i < faults.size(); ++i) {
         if (!faults.at(i).isString())
@@ -151,7 +160,7 @@ qint64 ReadClockMs(const ObjectReader& r, const QString& key, double timeLimitSe
 
 Trigger ReadTrigger(const ObjectReader& r, double timeLimitSeconds)
 {
-    r.OnlyKeys({"shown", "log", "after", "chosen"});
+    r.OnlyKeys({"shown", "log", "after", "chosen", "nth"});
     const int kinds = int(r.Has("shown")) + int(r.Has("log")) + int(r.Has("after")) + int(r.Has("chosen"));
     if (kinds != 1)
         throw ParseError{r.Place(""), "needs exactly one of shown, log, after or chosen"};
@@ -166,10 +175,13 @@ Trigger ReadTrigger(const ObjectReader& r, double timeLimitSeconds)
     } else if (r.Has("log")) {
         trigger.kind = Trigger::Kind::Log;
         trigger.text = r.String("log");
+        trigger.nth = int(r.Number("nth", 1, 1, kMostTimes));
     } else {
         trigger.kind = Trigger::Kind::After;
         trigger.afterMs = ReadClockMs(r, "after", timeLimitSeconds);
     }
+    if (r.Has("nth") && trigger.kind != Trigger::Kind::Log)
+        throw ParseError{r.Place("nth"), "is only for log"};
     return trigger;
 }
 
@@ -352,7 +364,8 @@ const QStringList& OperatorVerbs()
 {
     static const QStringList verbs{"placeOnTile", "takeOffTile", "placeOnWhiteReference", "press", "hold", "release", "slide",
                                    "hangOnScreen", "takeOffScreen", "turn", "mount", "unmount", "plug", "unplug", "replug",
-                                   "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn"};
+                                   "cover", "uncover", "insertChart", "removeChart", "powerOff", "powerOn",
+                                   "handsOff", "handsOn"};
     return verbs;
 }
 

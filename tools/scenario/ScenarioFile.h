@@ -21,6 +21,9 @@ struct BenchInstrument
     QString table; // id of the Gantro it is mounted on
     bool plugged = true; // "connected", as in bench files
     QStringList faults;
+    // A Tavio's memory image at start ("storedData", Base64), as a report's
+    // device-data block carries it; empty: the one its identity gives.
+    QByteArray storedData;
 };
 
 // When a rule fires.
@@ -32,6 +35,7 @@ struct Trigger
     Kind kind = Kind::Shown;
     QString text;     // Shown, Log: contained text (case-sensitive)
     qint64 afterMs = 0; // After: clock milliseconds since the start
+    int nth = 0;        // Log: only from the nth line containing the text on (0, 1: from the first)
 };
 
 // One thing the operator at the bench or the person at the screen does.

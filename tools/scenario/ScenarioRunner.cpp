@@ -37,7 +37,8 @@ constexpr qint64 kScreenCheckClockMs = 100;
 } // namespace
 
 ScenarioRunner::ScenarioRunner(MainWindow& window, const Scenario& scenario, InstrumentOperator& bench)
-    : window(window), scenario(scenario), bench(bench), fired(scenario.rules.size(), 0)
+    : window(window), scenario(scenario), bench(bench), fired(scenario.rules.size(), 0),
+      logLinesSeen(scenario.rules.size(), 0)
 {
     // A tenth of a second of the instrument's time, so that even the
     // shortest-lived dialog of a fast run is seen.
@@ -168,7 +169,8 @@ void ScenarioRunner::LogLine(const QString& user, const QString& developer)
     }
     for (int i = 0; i < int(scenario.rules.size()); ++i) {
         const Trigger& trigger = scenario.rules[size_t(i)].trigger;
-        if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text)))
+        if (trigger.kind == Trigger::Kind::Log && (user.contains(trigger.text) || developer.contains(trigger.text))
+            && ++logLinesSeen[size_t(i)] >= trigger.nth)
             Fire(i, nullptr);
     }
 }

@@ -99,6 +99,7 @@ private:
     QTimer screenTimer;
     qint64 startClockMs = 0;
     std::vector<int> fired;                  // per rule
+    std::vector<int> logLinesSeen;           // per rule: log lines with its text so far
     QHash<QDialog*, qint64> dialogShownAt;   // clock ms when first seen
     QHash<QDialog*, bool> dialogAnswered;
     QHash<QDialog*, QString> dialogPicture; // file name stem, and the text last pictured

@@ -5,17 +5,22 @@
 //                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]
 //                            [--record OUT.json]
 //   kalvex-scenario sweep FILE [--points N] [--speed N]
+//   kalvex-scenario from-report REPORT [--out FILE] [--check]
 //
 // Exit codes of run: 0 PASS, 1 FAIL, 2 ABORT, 3 the scenario cannot be run,
 // 4 its time limit ran out. Of sweep: 0 no replay flagged, 1 one was, 3 the
-// scenario cannot be run.
+// scenario cannot be run. Of from-report: 0 written (with --check: the
+// replay shows the report's steps and results), 1 the replay differs, 3 the
+// report cannot be read.
 
 #include "Application.h"
 #include "BenchOperator.h"
 #include "Clock.h"
+#include "FromReport.h"
 #include "HistoryStore.h"
 #include "MainWindow.h"
 #include "RecordCheck.h"
+#include "ReportCompare.h"
 #include "ReportMask.h"
 #include "ScenarioFile.h"
 #include "ScenarioRunner.h"
@@ -27,6 +32,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,7 +65,8 @@ void Usage()
     std::fprintf(stderr, "usage: kalvex-scenario run FILE [--report OUT] [--speed N] [--masked] [--pictures DIR]\n"
                          "                            [--time-limit S] [--inject stop@MS|unplug:ID@MS] [--facts OUT.json]\n"
                          "                            [--record OUT.json]\n"
-                         "       kalvex-scenario sweep FILE [--points N] [--speed N]\n");
+                         "       kalvex-scenario sweep FILE [--points N] [--speed N]\n"
+                         "       kalvex-scenario from-report REPORT [--out FILE] [--check]\n");
 }
 
 // A speed the player can follow, or nothing and why.
@@ -171,6 +179,103 @@ int SweepMain(int argc, char* argv[])
     return Sweep(*scenario, options).Run();
 }
 
+// Plays the scenario in a player of its own, so that the run has the
+// process to itself, and reads the report it saved. Null, with the reason
+// in why, when no report came.
+std::optional<SavedReport> Replay(const QString& scenarioFile, const QString& folder, QString* why)
+{
+    const QString reportFile = QDir(folder).filePath("replay.log");
+    QProcess player;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    player.setProcessEnvironment(environment);
+    player.setProcessChannelMode(QProcess::SeparateChannels);
+    player.start(QCoreApplication::applicationFilePath(), {"run", scenarioFile, "--report", reportFile});
+    player.waitForFinished(-1);
+    const int code = player.exitStatus() == QProcess::NormalExit ? player.exitCode() : -1;
+    QFile file(reportFile);
+    if (code < 0 || code > ExitAbort || !file.open(QIODevice::ReadOnly)) {
+        *why = QString("the replay gave no report (exit %1): %2").arg(code).arg(QString::fromLocal8Bit(player.readAllStandardError()).trimmed());
+        return std::nullopt;
+    }
+    QString error;
+    auto report = ReadReport(file.readAll(), &error);
+    if (!report)
+        *why = "the replay's report cannot be read: " + error;
+    return report;
+}
+
+// from-report: a customer's report turned into a scenario that replays it,
+// and with --check replayed and compared step by step.
+int FromReportMain(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // Standard error is for what the report does not tell, not for the
+    // bench's and the libraries' chatter.
+    QLoggingCategory::setFilterRules("*.info=false\n*.debug=false");
+    const QString input = QString::fromLocal8Bit(argv[2]);
+    QString out;
+    bool check = false;
+    for (int i = 3; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == "--out" && i + 1 < argc) {
+            out = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (argument == "--check") {
+            check = true;
+        } else {
+            Usage();
+            return ExitUnrunnable;
+        }
+    }
+    QFile source(input);
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", qPrintable(input), qPrintable(source.errorString()));
+        return ExitUnrunnable;
+    }
+    QString error;
+    const auto report = ReadReport(source.readAll(), &error);
+    const auto scenario = report ? FromReport::Build(*report, QFileInfo(input).fileName(), &error) : std::nullopt;
+    if (!scenario) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(input), qPrintable(error));
+        return ExitUnrunnable;
+    }
+    // The player must take what was written, or nothing is written.
+    QTemporaryDir folder;
+    const QString file = out.isEmpty() ? folder.filePath("replay.json") : out;
+    if (!ParseScenario(scenario->ScenarioText(), file, &error)) {
+        std::fprintf(stderr, "%s: the scenario made from it is refused by the player: %s\n", qPrintable(input),
+                     qPrintable(error));
+        return ExitUnrunnable;
+    }
+    for (const QString& note : scenario->Notes())
+        std::fprintf(stderr, "%s\n", qPrintable(note));
+    if (out.isEmpty() && !check) {
+        std::printf("%s", scenario->ScenarioText().constData());
+        return ExitPass;
+    }
+    QFile written(file);
+    if (!written.open(QIODevice::WriteOnly) || written.write(scenario->ScenarioText()) < 0) {
+        std::fprintf(stderr, "%s: cannot be written: %s\n", qPrintable(file), qPrintable(written.errorString()));
+        return ExitUnrunnable;
+    }
+    written.close();
+    if (!check)
+        return ExitPass;
+    const auto replay = Replay(file, folder.path(), &error);
+    if (!replay) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return ExitFail;
+    }
+    const QStringList differences = CompareReports(report->developer, replay->developer);
+    for (const QString& difference : differences)
+        std::printf("%s\n", qPrintable(difference));
+    std::printf("%s\n", differences.isEmpty() ? "the replay shows the report's steps and results"
+                                               : qPrintable(QString("%1 difference(s)").arg(differences.size())));
+    return differences.isEmpty() ? ExitPass : ExitFail;
+}
+
 // Writes what the run left for the sweep to judge.
 void WriteFacts(const QString& fileName, const ReplayFacts& facts)
 {
@@ -200,6 +305,8 @@ int main(int argc, char* argv[])
 {
     if (argc >= 3 && QString(argv[1]) == "sweep")
         return SweepMain(argc, argv);
+    if (argc >= 3 && QString(argv[1]) == "from-report")
+        return FromReportMain(argc, argv);
 
     Options options;
     QString argumentError;

@@ -104,6 +104,18 @@ private slots:
         QTest::newRow("earlier runs not there")
             << QByteArray(R"({"start":{"device":"Tavio"},"earlierRuns":"no-such-runs.json"})")
             << "no-such-runs.json' cannot be read";
+        QTest::newRow("stored data of no Tavio")
+            << QByteArray(R"({"start":{"device":"Rolvo"},"bench":{"instruments":[{"id":"r","type":"Rolvo","storedData":"AAAA"}]}})")
+            << "s.json: bench.instruments[0].storedData: only a Tavio has stored data";
+        QTest::newRow("stored data no Base64")
+            << QByteArray(R"({"start":{"device":"Tavio"},"bench":{"instruments":[{"id":"t","type":"Tavio","storedData":"no*base64"}]}})")
+            << "s.json: bench.instruments[0].storedData: must be the memory image in Base64";
+        QTest::newRow("nth of no log trigger")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"shown":"x","nth":2},"do":[{"person":"ok"}]}]})")
+            << "s.json: rules[0].when.nth: is only for log";
+        QTest::newRow("nth below one")
+            << QByteArray(R"({"start":{"device":"Tavio"},"rules":[{"when":{"log":"x","nth":0},"do":[{"person":"stop"}]}]})")
+            << "s.json: rules[0].when.nth: must be at least 1";
     }
 
     void numbersStayInRange_data()
