@@ -27,7 +27,11 @@ const char* const kRepeatQuestion = "Do you want to repeat this test?";
 // Stop comes this long (clock ms) after the step it ended began: late
 // enough for the step to be under way, early enough for one that does not
 // wait for the person (a move) to be under way still.
-constexpr int kStopDelayMs = 200;
+constexpr int kStopDelayMs = 500;
+// A run that Stop ended is replayed slower than the player's usual pace:
+// there the delay above would be a few milliseconds of real time, which a
+// loaded machine does not keep (Stop came before the step had begun).
+constexpr int kStopSpeed = 10;
 
 // What ran: a family's suite, one of its Service procedures, or the suite
 // a family runs when it finds no instrument. Told by the suite's English
@@ -346,9 +350,21 @@ QJsonArray Writer::Rules(const QString& language, QStringList& notes) const
             // The automatic operator's hands leave first, so that a step that
             // waits for the person is still waiting when Stop comes; they come
             // back to answer a question that stands between Stop and the end.
-            rules.append(Rule(when, QJsonArray{QJsonObject{{"operator", "handsOff"}},
-                                               QJsonObject{{"person", "stop"}, {"delay", kStopDelayMs}},
-                                               QJsonObject{{"operator", "handsOn"}, {"delay", 2 * kStopDelayMs}}}));
+            const QJsonObject stop{{"person", "stop"}, {"delay", kStopDelayMs}};
+            const QJsonObject handsOn{{"operator", "handsOn"}, {"delay", 2 * kStopDelayMs}};
+            const ReportLine& last = test->lines.back();
+            if (last.IsStep() && !last.detail.contains("(Aborted)")) {
+                // The last step ended with its own result: Stop came after
+                // it (at the question that followed), not during it.
+                rules.append(Rule(when, QJsonArray{QJsonObject{{"operator", "handsOff"}}}));
+                const QString ended = last.name + ": " + last.result;
+                QJsonObject after{{"log", ended}};
+                if (const int count = Occurrences(dev, ended, last.number); count > 1)
+                    after.insert("nth", count);
+                rules.append(Rule(after, QJsonArray{stop, handsOn}));
+            } else {
+                rules.append(Rule(when, QJsonArray{QJsonObject{{"operator", "handsOff"}}, stop, handsOn}));
+            }
         }
     } else if (dev.closing.isEmpty()) {
         notes << "the report has no closing line (PASS, FAIL or ABORT): how the run ended is left to the person";
@@ -418,6 +434,8 @@ QJsonObject Writer::Write(QStringList& notes, QStringList& faults)
                          {"start", start}};
     if (language != "en")
         scenario.insert("settings", QJsonObject{{"language", language}});
+    if (dev.closing == "ABORT")
+        scenario.insert("speed", kStopSpeed);
     const QJsonArray rules = Rules(language, notes);
     if (!rules.isEmpty())
         scenario.insert("rules", rules);
