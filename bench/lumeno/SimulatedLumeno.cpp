@@ -271,9 +271,12 @@ int SimulatedLumeno::MeasureRefreshRate(double* frequency)
         if (!version2 || lcdCalibration)
             return VRN_ERR_INVALID_ARGUMENT;
     }
-    const auto light = LightNow();
+    // It counts the flicker over its whole measuring time: what the screen
+    // shows at its end, not the moment a panel is still going over from
+    // the colour before (the program asks right after it set white).
     if (const int problem = Finish(RefreshMeasurementMs))
         return problem;
+    const auto light = LightNow();
     {
         QMutexLocker lock(&mutex);
         // Only a bright screen under the sensor flickers enough to count.
