@@ -43,6 +43,17 @@ int Player(const QStringList& arguments, QString* messages = nullptr)
     return tool.exitCode();
 }
 
+// from-report on this report saved beside output, which receives the scenario.
+int RunFromReport(const QByteArray& report, const QString& output, QString* messages)
+{
+    const QString input = QFileInfo(output).dir().filePath("customer.log");
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size())
+        return -1;
+    file.close();
+    return Player({"from-report", input, "--out", output}, messages);
+}
+
 QByteArray Written(const QString& fileName)
 {
     QFile file(fileName);
@@ -135,15 +146,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QTemporaryDir folder;
-        const QString input = folder.filePath("customer.log");
         const QString output = folder.filePath("replay.json");
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(report);
-        file.close();
-
         QString messages;
-        QCOMPARE(Player({"from-report", input, "--out", output}, &messages), exitCode);
+        QCOMPARE(RunFromReport(report, output, &messages), exitCode);
         QFile written(output);
         if (exitCode != 0) {
             QVERIFY2(messages.contains(says), qPrintable(messages));
@@ -178,15 +183,9 @@ private slots:
         QFETCH(QByteArray, edited);
         QFETCH(QString, firmware);
         QTemporaryDir folder;
-        const QString input = folder.filePath("customer.log");
         const QString output = folder.filePath("replay.json");
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(Replaced(Library(library), line, edited));
-        file.close();
-
         QString messages;
-        QCOMPARE(Player({"from-report", input, "--out", output}, &messages), 0);
+        QCOMPARE(RunFromReport(Replaced(Library(library), line, edited), output, &messages), 0);
         const QString scenario = QString::fromUtf8(Written(output));
         if (firmware.isEmpty()) {
             QVERIFY2(!scenario.contains("\"firmware\""), qPrintable(scenario));
