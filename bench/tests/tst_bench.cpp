@@ -57,11 +57,11 @@ private slots:
 
     void goodFilesDescribeTheBench()
     {
-        const QByteArray json = R"({"instruments": [
+        const QByteArray json = R"json({"instruments": [
             {"id": "table", "type": "Gantro", "serial": "G-7", "revision": "3.2", "firmware": "1.03 (259)"},
             {"id": "spectro", "type": "tavio", "table": "table"},
             {"type": "Lumeno", "connected": false, "vendorId": "0x1234", "productId": 8195}
-        ]})";
+        ]})json";
         QString error;
         const std::vector<VirtualInstrument> instruments = BenchConfiguration::Parse(json, "bench.json", &error);
         QCOMPARE(error, QString());
