@@ -2,6 +2,7 @@
 
 #include "BenchLog.h"
 #include "DeviceTypes.h"
+#include "InstrumentFirmware.h"
 #include "StartDirectory.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ const struct
     {"Dialto", DeviceTypes::Dialto}, {"Rolvo", DeviceTypes::Rolvo},   {"Lumeno", DeviceTypes::Lumeno},
 };
 
-const QStringList knownKeys{"id", "type", "serial", "revision", "connected", "table", "vendorId", "productId"};
+const QStringList knownKeys{"id", "type", "serial", "revision", "firmware", "connected", "table", "vendorId", "productId"};
 
 struct Failure
 {
@@ -105,17 +106,18 @@ VirtualInstrument ReadInstrument(const QJsonValue& value, const QString& place)
     const QJsonValue type = object.value("type");
     if (type.isUndefined())
         throw Failure{place, QStringLiteral("\"type\" is missing (one of %1)").arg(KindNames())};
-    const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) {
-        return type.toString().compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
-    });
-    if (!type.isString() || kind == std::end(kinds))
+    const int deviceType = type.isString() ? DeviceTypeNamed(type.toString()) : 0;
+    if (deviceType == 0)
         throw Failure{place + ".type",
                       QStringLiteral("unknown instrument type %1 (one of %2)")
                           .arg(type.isString() ? "\"" + type.toString() + "\"" : "(not a text)", KindNames())};
-    instrument.deviceType = kind->type;
+    instrument.deviceType = deviceType;
     instrument.id = ReadString(object, "id", place);
     instrument.serial = ReadString(object, "serial", place);
     instrument.revision = ReadString(object, "revision", place);
+    instrument.firmware = ReadString(object, "firmware", place);
+    if (const QString problem = FirmwareProblem(instrument.deviceType, instrument.firmware); !problem.isEmpty())
+        throw Failure{place + ".firmware", problem};
     instrument.table = ReadString(object, "table", place);
     if (object.contains("id") && instrument.id.trimmed().isEmpty())
         throw Failure{place + ".id", "must not be empty"};
@@ -226,6 +228,14 @@ std::vector<VirtualInstrument> ReadInstruments(const QJsonDocument& document)
 }
 
 } // namespace
+
+int DeviceTypeNamed(const QString& type)
+{
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) {
+        return type.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+    });
+    return kind == std::end(kinds) ? 0 : kind->type;
+}
 
 std::vector<VirtualInstrument> DefaultInstruments()
 {

@@ -20,6 +20,8 @@ constexpr const char* fileVariable = "KALVEX_BENCH_FILE";
 
 // One instrument of each kind, among them a Tavio mounted on a Gantro.
 std::vector<VirtualInstrument> DefaultInstruments();
+// The device type that a bench file's "type" names (any case); 0 for none.
+int DeviceTypeNamed(const QString& type);
 
 // Reads a bench file; every instrument comes out with its id (the one the
 // bus would make up where the file has none). On failure the result is

@@ -41,6 +41,9 @@ struct VirtualInstrument
     int productId = 0;
     QString serial;
     QString revision;
+    // The firmware version as its library reports it; empty: the one its
+    // family gives it (by revision, or its only one).
+    QString firmware;
     bool connected = true;    // its cable is plugged in
     int plugIns = 0;          // how often its cable went in (a replug counts too)
     QString table;            // id of the Gantro it is mounted on; empty if none

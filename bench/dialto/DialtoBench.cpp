@@ -24,13 +24,15 @@ DialtoBench::DialtoBench() : FamilyOperator(QStringLiteral("dialto bench actions
     BenchRoster<SimulatedDialto>::Family family;
     family.deviceTypes = {DeviceTypes::Dialto};
     family.still = [](const SimulatedDialto& dialto, const VirtualInstrument& instrument) {
-        return dialto.Serial() == instrument.serial && dialto.IsWhite() == !IsBlack(instrument.revision);
+        return dialto.Serial() == instrument.serial && dialto.IsWhite() == !IsBlack(instrument.revision)
+            && dialto.GivenFirmware() == instrument.firmware;
     };
     family.make = [this](const VirtualInstrument& instrument) {
         const QString serialNumber = instrument.serial;
         const bool white = !IsBlack(instrument.revision);
         auto dialto = std::make_shared<SimulatedDialto>(instrument.id, serialNumber, white,
-                                                        [this, serialNumber](int event) { events.Emit(serialNumber, event); });
+                                                        [this, serialNumber](int event) { events.Emit(serialNumber, event); },
+                                                        instrument.firmware);
         dialto->moveToThread(thread());
         qCDebug(lcDialtoBench) << "simulating" << instrument.id << "as" << serialNumber << (white ? "white" : "black");
         return dialto;

@@ -54,8 +54,10 @@ const FaultTable<DialtoFault>& DialtoFaults()
     return table;
 }
 
-SimulatedDialto::SimulatedDialto(const QString& benchId, const QString& serialNumber, bool isWhite, EventSink eventSink)
-    : SimulatedInstrument(benchId, serialNumber), white(isWhite), sink(std::move(eventSink)),
+SimulatedDialto::SimulatedDialto(const QString& benchId, const QString& serialNumber, bool isWhite, EventSink eventSink,
+                                 const QString& givenFirmware)
+    : SimulatedInstrument(benchId, serialNumber), white(isWhite), givenFirmware(givenFirmware),
+      sink(std::move(eventSink)),
       random(uint32_t(qHash(serialNumber)))
 {
 }
@@ -243,7 +245,7 @@ QString SimulatedDialto::Option(const QString& key) const
     if (key == "Supplier")
         return "Ombrix";
     if (key == "VersionString")
-        return white ? "2.14.3 W" : "2.14.3 B";
+        return givenFirmware.isEmpty() ? (white ? "2.14.3 W" : "2.14.3 B") : givenFirmware;
     if (key == "Version")
         return "7";
     if (key == "ProductionNumber")

@@ -49,11 +49,14 @@ public:
 
     using EventSink = std::function<void(int event)>;
 
-    SimulatedDialto(const QString& benchId, const QString& serial, bool white, EventSink sink);
+    // firmware: its version text as given; empty: the one of its edition.
+    SimulatedDialto(const QString& benchId, const QString& serial, bool white, EventSink sink,
+                    const QString& firmware = QString());
     ~SimulatedDialto() override;
 
     QString Serial() const { return serial; }
     bool IsWhite() const { return white; }
+    QString GivenFirmware() const { return givenFirmware; }
     QString StateText() const override;
 
     const FaultSwitches& Faults() const override { return DialtoFaults(); }
@@ -104,6 +107,7 @@ private:
     double Noise(double sigma); // under the lock
 
     const bool white;
+    const QString givenFirmware;
     EventSink sink;
 
     mutable QMutex mutex; //!< Guards everything below.

@@ -1,6 +1,7 @@
 #include "GantroBench.h"
 
 #include "DeviceTypes.h"
+#include "InstrumentFirmware.h"
 #include "VirtualBus.h"
 
 namespace Kalvex {
@@ -20,7 +21,8 @@ GantroBench::GantroBench()
     family.deviceTypes = {DeviceTypes::Gantro};
     family.make = [](const VirtualInstrument& instrument) {
         auto table = std::make_shared<SimulatedGantro>(instrument.id, instrument.serial,
-                                                       QString::fromStdString(instrument.path));
+                                                       QString::fromStdString(instrument.path),
+                                                       GantroFirmwareOption(instrument.firmware).value_or(0));
         if (!instrument.present)
             table->Unplug();
         return table;

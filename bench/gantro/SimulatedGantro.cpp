@@ -117,8 +117,8 @@ QString SimulatedGantro::StateText() const
     return parts.join(QStringLiteral(", "));
 }
 
-SimulatedGantro::SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path)
-    : SimulatedInstrument(id, serialNumber)
+SimulatedGantro::SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path, int firmwareOption)
+    : SimulatedInstrument(id, serialNumber), firmware(firmwareOption > 0 ? firmwareOption : Firmware)
 {
     this->path = path;
 }
@@ -459,7 +459,7 @@ bool SimulatedGantro::GetOption(const QString& key, QString& value) const
     }
     switch (number) {
     case 44402: value = serialNumber; return true;
-    case 44420: value = QString::number(Firmware); return true;
+    case 44420: value = QString::number(firmware); return true;
     case 44101: value = QString::number(MoveSpeed); return true;
     case 44102: value = QString::number(ScanSpeed); return true;
     case 3001: value = QString::number(lastWhiteTransfer); return true;

@@ -51,7 +51,8 @@ public:
     // Millimetres per second of a move.
     static constexpr int MoveSpeed = 120;
 
-    SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path);
+    // firmware: the firmware option's number; 0: the table's own.
+    SimulatedGantro(const QString& id, const QString& serialNumber, const QString& path, int firmware = 0);
 
     QString Path() const { return Locked(mutex, path); }
     // Its status, the Tavio it carries, power, carriage and white base.
@@ -143,6 +144,7 @@ private:
 
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;
+    const int firmware;
     bool present = true;
     bool powered = true;
     bool mounted = false;

@@ -62,6 +62,7 @@ SimulatedLumeno::SimulatedLumeno(const VirtualInstrument& instrument)
     : SimulatedInstrument(instrument.id, QString::number(SerialFrom(instrument.serial))),
       version2(instrument.revision.trimmed().startsWith(QLatin1Char('2'))),
       lightEdition(instrument.revision.contains(QLatin1String("solo"), Qt::CaseInsensitive)),
+      givenFirmware(instrument.firmware),
       serialNumber(SerialFrom(instrument.serial)),
       path(QString::fromStdString(instrument.path))
 {
@@ -69,6 +70,8 @@ SimulatedLumeno::SimulatedLumeno(const VirtualInstrument& instrument)
 
 QString SimulatedLumeno::FirmwareVersion() const
 {
+    if (!givenFirmware.isEmpty())
+        return givenFirmware;
     return version2 ? QStringLiteral("2.03.1") : QStringLiteral("1.07");
 }
 

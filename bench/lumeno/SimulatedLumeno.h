@@ -98,6 +98,7 @@ private:
 
     const bool version2;
     const bool lightEdition;
+    const QString givenFirmware; // empty: the one of its version
     const int serialNumber;
 
     mutable QMutex mutex; //!< Guards every member below.

@@ -41,7 +41,8 @@ const FaultTable<RolvoFault>& RolvoFaults()
 
 SimulatedRolvo::SimulatedRolvo(const VirtualInstrument& instrument)
     : SimulatedInstrument(instrument.id, instrument.serial.isEmpty() ? QStringLiteral("6000001") : instrument.serial),
-      path(QString::fromStdString(instrument.path))
+      path(QString::fromStdString(instrument.path)),
+      firmware(instrument.firmware.isEmpty() ? QString::fromLatin1(FirmwareVersion) : instrument.firmware)
 {
 }
 
@@ -191,7 +192,7 @@ RolvoOutcome SimulatedRolvo::Option(const QString& key, QString& value)
     if (key == "SerialNumber")
         value = serial;
     else if (key == "FirmwareVersion")
-        value = FirmwareVersion;
+        value = firmware;
     else if (key == "CarriagePosition")
         value = QString::number(position, 'f', 1);
     else

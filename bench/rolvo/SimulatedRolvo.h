@@ -88,6 +88,7 @@ private:
 
     mutable std::mutex mutex; //!< Guards everything below.
     QString path;
+    const QString firmware;
     bool present = true;
     int appearance = 0;
     bool open = false;

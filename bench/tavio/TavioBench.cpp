@@ -13,7 +13,8 @@ namespace {
 
 bool SameInstrument(const TavioIdentity& a, const TavioIdentity& b)
 {
-    return a.deviceType == b.deviceType && a.serialNumber == b.serialNumber && a.revision == b.revision;
+    return a.deviceType == b.deviceType && a.serialNumber == b.serialNumber && a.revision == b.revision
+        && a.firmware == b.firmware;
 }
 
 } // namespace

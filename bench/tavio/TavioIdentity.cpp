@@ -138,6 +138,8 @@ TavioIdentity TavioIdentity::Of(const VirtualInstrument& instrument)
             identity.cpld = QString::fromLatin1(known.cpld);
         }
     }
+    if (!instrument.firmware.isEmpty())
+        identity.firmware = instrument.firmware;
     if (identity.revision >= 'D')
         identity.spectralModule = QStringLiteral("SMX%1-%2").arg(identity.revision == 'D' ? 3 : 4).arg(pick(10000, 99999));
     if (identity.revision >= 'E')

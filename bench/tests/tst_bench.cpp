@@ -57,17 +57,19 @@ private slots:
 
     void goodFilesDescribeTheBench()
     {
-        const QByteArray json = R"({"instruments": [
-            {"id": "table", "type": "Gantro", "serial": "G-7", "revision": "3.2"},
+        const QByteArray json = R"json({"instruments": [
+            {"id": "table", "type": "Gantro", "serial": "G-7", "revision": "3.2", "firmware": "1.03 (259)"},
             {"id": "spectro", "type": "tavio", "table": "table"},
             {"type": "Lumeno", "connected": false, "vendorId": "0x1234", "productId": 8195}
-        ]})";
+        ]})json";
         QString error;
         const std::vector<VirtualInstrument> instruments = BenchConfiguration::Parse(json, "bench.json", &error);
         QCOMPARE(error, QString());
         QCOMPARE(instruments.size(), std::size_t(3));
         QCOMPARE(instruments[0].deviceType, int(DeviceTypes::Gantro));
         QCOMPARE(instruments[0].serial, QString("G-7"));
+        QCOMPARE(instruments[0].firmware, QString("1.03 (259)"));
+        QVERIFY(instruments[1].firmware.isEmpty());
         QCOMPARE(instruments[1].table, QString("table"));
         QVERIFY(!instruments[2].connected);
         QCOMPARE(instruments[2].vendorId, 0x1234);
@@ -110,6 +112,10 @@ private slots:
                                           << "bench.json: instruments[2].table: Gantro \"g\" already carries \"a\"";
         QTest::newRow("id out of range") << QByteArray(R"({"instruments": [{"type": "Tavio", "vendorId": 70000, "productId": 1}]})")
                                          << "bench.json: instruments[0].vendorId: expected a USB id";
+        QTest::newRow("firmware the table cannot report") << QByteArray(R"({"instruments": [{"type": "Gantro", "firmware": "1.3"}]})")
+                                                          << "bench.json: instruments[0].firmware: must be a version such as";
+        QTest::newRow("firmware is a number") << QByteArray(R"({"instruments": [{"type": "Rolvo", "firmware": 2}]})")
+                                              << "bench.json: instruments[0].firmware: expected a text";
         QTest::newRow("vendor without product") << QByteArray(R"({"instruments": [{"type": "Tavio", "vendorId": 1}]})")
                                                 << "bench.json: instruments[0]: \"vendorId\" and \"productId\" go together";
     }

@@ -19,6 +19,8 @@ QByteArray BenchOperator::BenchFile(const Scenario& scenario)
             instrument.insert("serial", wanted.serial);
         if (!wanted.revision.isEmpty())
             instrument.insert("revision", wanted.revision);
+        if (!wanted.firmware.isEmpty())
+            instrument.insert("firmware", wanted.firmware);
         if (!wanted.table.isEmpty())
             instrument.insert("table", wanted.table);
         instruments.append(instrument);

@@ -1,7 +1,9 @@
 #include "FromReport.h"
 
+#include "BenchConfiguration.h"
 #include "InstrumentActions.h"
 #include "InstrumentFamilies.h"
+#include "InstrumentFirmware.h"
 #include "Installation.h"
 #include "TestSuite.h"
 #include "TestSuiteMissingDevice.h"
@@ -273,6 +275,14 @@ Writer::Instrument Writer::MakeInstrument(const QString& type, bool underTest, Q
     }
     if (!revision.isEmpty())
         instrument.json.insert("revision", revision);
+    // The firmware as the information test prints it ("Firmware version: ..."
+    // or "Firmware: ..."); one its library could not report stays the bench's.
+    const QString firmware = underTest ? dev.Value("Firmware") : QString();
+    const QString problem = Bench::FirmwareProblem(Bench::BenchConfiguration::DeviceTypeNamed(type), firmware);
+    if (!problem.isEmpty())
+        notes << QString("%1: the firmware \"%2\" %3: the bench's own").arg(type, firmware, problem);
+    else if (!firmware.isEmpty())
+        instrument.json.insert("firmware", firmware);
     if (serial.isEmpty())
         notes << QString("%1: the report gives no serial number: the bench's own").arg(type);
     return instrument;

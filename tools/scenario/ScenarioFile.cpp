@@ -2,6 +2,7 @@
 
 #include "BenchConfiguration.h"
 #include "BenchOperator.h"
+#include "InstrumentFirmware.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ const QStringList kInstrumentTypes{"Tavio", "Vistro", "Gantro", "Dialto", "Rolvo
 BenchInstrument ReadInstrument(const ObjectReader& r)
 {
     // The keys of a bench file's instruments, and the bench's fault switches.
-    r.OnlyKeys({"id", "type", "serial", "revision", "table", "connected", "faults", "storedData"});
+    r.OnlyKeys({"id", "type", "serial", "revision", "firmware", "table", "connected", "faults", "storedData"});
     BenchInstrument instrument;
     instrument.id = r.String("id", QString(), true);
     instrument.type = r.String("type", QString(), true);
@@ -132,6 +133,11 @@ BenchInstrument ReadInstrument(const ObjectReader& r)
         throw ParseError{r.Place("type"), "must be one of " + kInstrumentTypes.join(", ")};
     instrument.serial = r.String("serial");
     instrument.revision = r.String("revision");
+    instrument.firmware = r.String("firmware");
+    const QString problem = Bench::FirmwareProblem(Bench::BenchConfiguration::DeviceTypeNamed(instrument.type),
+                                                   instrument.firmware);
+    if (!problem.isEmpty())
+        throw ParseError{r.Place("firmware"), problem};
     instrument.table = r.String("table");
     instrument.plugged = r.Bool("connected", true);
     if (r.Has("storedData")) {

@@ -18,6 +18,7 @@ struct BenchInstrument
     QString type; // "Tavio", "Vistro", "Gantro", "Dialto", "Rolvo", "Lumeno"
     QString serial;
     QString revision;
+    QString firmware; // as its library reports it; empty: its family's own
     QString table; // id of the Gantro it is mounted on
     bool plugged = true; // "connected", as in bench files
     QStringList faults;

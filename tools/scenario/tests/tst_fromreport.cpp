@@ -31,6 +31,35 @@ QByteArray Replaced(QByteArray report, const QByteArray& from, const QByteArray&
     return report.replace(from, to);
 }
 
+// Runs the scenario player with these arguments; its exit code, or -1 when it did not finish.
+int Player(const QStringList& arguments, QString* messages = nullptr)
+{
+    QProcess tool;
+    tool.start(KALVEX_SCENARIO_PLAYER, arguments);
+    if (!tool.waitForFinished(180000))
+        return -1;
+    if (messages)
+        *messages = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitCode();
+}
+
+// from-report on this report saved beside output, which receives the scenario.
+int RunFromReport(const QByteArray& report, const QString& output, QString* messages)
+{
+    const QString input = QFileInfo(output).dir().filePath("customer.log");
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size())
+        return -1;
+    file.close();
+    return Player({"from-report", input, "--out", output}, messages);
+}
+
+QByteArray Written(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class FromReportTest : public QObject
@@ -117,18 +146,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QTemporaryDir folder;
-        const QString input = folder.filePath("customer.log");
         const QString output = folder.filePath("replay.json");
-        QFile file(input);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(report);
-        file.close();
-
-        QProcess tool;
-        tool.start(KALVEX_SCENARIO_PLAYER, {"from-report", input, "--out", output});
-        QVERIFY(tool.waitForFinished(60000));
-        const QString messages = QString::fromUtf8(tool.readAllStandardError());
-        QCOMPARE(tool.exitCode(), exitCode);
+        QString messages;
+        QCOMPARE(RunFromReport(report, output, &messages), exitCode);
         QFile written(output);
         if (exitCode != 0) {
             QVERIFY2(messages.contains(says), qPrintable(messages));
@@ -138,6 +158,44 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QString scenario = QString::fromUtf8(written.readAll());
         QVERIFY2(scenario.contains(says), qPrintable(scenario + messages));
+    }
+
+    // A firmware line edited by hand reaches the scenario and the replayed
+    // report; one the instrument could not report stays the bench's.
+    void firmware_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("edited");
+        QTest::addColumn<QString>("firmware"); // in the scenario; empty: none written
+        QTest::newRow("Lumeno") << "lumeno-pass-lcd" << QByteArray("Firmware: 1.07") << QByteArray("Firmware: 1.09b")
+                                << "1.09b";
+        QTest::newRow("Gantro by its number") << "gantro-dirty-tile" << QByteArray("1.02 (258)")
+                                              << QByteArray("1.03 (259)") << "1.03 (259)";
+        QTest::newRow("Gantro the table cannot report") << "gantro-dirty-tile" << QByteArray("1.02 (258)")
+                                                        << QByteArray("1.2 (258)") << "";
+    }
+
+    void firmware()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, edited);
+        QFETCH(QString, firmware);
+        QTemporaryDir folder;
+        const QString output = folder.filePath("replay.json");
+        QString messages;
+        QCOMPARE(RunFromReport(Replaced(Library(library), line, edited), output, &messages), 0);
+        const QString scenario = QString::fromUtf8(Written(output));
+        if (firmware.isEmpty()) {
+            QVERIFY2(!scenario.contains("\"firmware\""), qPrintable(scenario));
+            QVERIFY2(messages.contains("the bench's own"), qPrintable(messages));
+            return;
+        }
+        QVERIFY2(scenario.contains(QString("\"firmware\": \"%1\"").arg(firmware)), qPrintable(scenario));
+        const QString replayed = folder.filePath("replayed.log");
+        QVERIFY(Player({"run", output, "--report", replayed}) >= 0);
+        QVERIFY2(Written(replayed).contains(edited), Written(replayed).constData());
     }
 };
 

@@ -154,6 +154,45 @@ private slots:
             QVERIFY2(!scenario && error.contains("s.json: " + message), qPrintable(error));
     }
 
+    void firmwareIsOneItsLibraryCanReport_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString gantroForm = "firmware: must be a version such as \"1.02\"";
+        QTest::newRow("Gantro as the person reads it") << "Gantro" << "1.02" << "";
+        QTest::newRow("Gantro with its number") << "Gantro" << "1.02 (258)" << "";
+        QTest::newRow("Gantro highest") << "Gantro" << "255.255 (65535)" << "";
+        QTest::newRow("Gantro minor of one digit") << "Gantro" << "1.2" << gantroForm;
+        QTest::newRow("Gantro number that differs") << "Gantro" << "1.02 (259)" << gantroForm;
+        QTest::newRow("Gantro minor past a byte") << "Gantro" << "1.256" << gantroForm;
+        QTest::newRow("Gantro no version") << "Gantro" << "unknown" << gantroForm;
+        QTest::newRow("Lumeno eight characters") << "Lumeno" << "2.03.1xy" << "";
+        QTest::newRow("Lumeno nine") << "Lumeno" << "2.03.1xyz" << "firmware: is longer than the 8 characters";
+        QTest::newRow("Tavio sixteen") << "Tavio" << "3.6.12-abcdefghi" << "";
+        QTest::newRow("Vistro seventeen") << "Vistro" << "3.6.12-abcdefghij" << "firmware: is longer than the 16";
+        QTest::newRow("Tavio not ASCII") << "Tavio" << "3.6.\u00e9" << "firmware: must be plain ASCII text";
+        QTest::newRow("Dialto other edition") << "Dialto" << "2.14.3 B" << "";
+        QTest::newRow("Rolvo long text") << "Rolvo" << "2.14.0 build 4711 (beta)" << "";
+    }
+
+    void firmwareIsOneItsLibraryCanReport()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, firmware);
+        QFETCH(QString, message);
+        const QString json = QString(R"({"start":{"device":"%1"},"bench":{"instruments":[{"id":"x","type":"%1","firmware":"%2"}]}})")
+                                 .arg(type, firmware);
+        QString error;
+        const auto scenario = ParseScenario(json.toUtf8(), "s.json", &error);
+        if (!message.isEmpty()) {
+            QVERIFY2(!scenario && error.contains("s.json: bench.instruments[0]." + message), qPrintable(error));
+            return;
+        }
+        QVERIFY2(scenario, qPrintable(error));
+        QCOMPARE(scenario->instruments[0].firmware, firmware);
+    }
+
     void mistakesNameThePlaceAndTheReason()
     {
         QFETCH(QByteArray, json);
