@@ -45,10 +45,10 @@ VirtualInstrument Make(const char* id, const char* serial, const char* revision)
     return instrument;
 }
 
+// Out and back in at once: no question of the worker falls between.
 void ReplugNow(const QString& id)
 {
-    VirtualBus::Instance().Unplug(id);
-    VirtualBus::Instance().Plug(id);
+    VirtualBus::Instance().Replug(id);
 }
 
 // One run as the main window starts it, with the person's part.

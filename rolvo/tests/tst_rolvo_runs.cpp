@@ -67,11 +67,8 @@ public:
 
     QStringList asked; // the instructions shown, in order
 
-    static void Replug()
-    {
-        VirtualBus::Instance().Unplug("rolvo");
-        VirtualBus::Instance().Plug("rolvo");
-    }
+    // Out and back in at once: no question of the worker falls between.
+    static void Replug() { VirtualBus::Instance().Replug("rolvo"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
