@@ -406,8 +406,11 @@ void ScenarioRunner::Injected()
     facts.actionClockMs = SinceStart();
     facts.actionRealMs = Bench::CallLedger::RealMs();
     facts.runningAtAction = ledger.Running();
-    qCInfo(lcScenario).noquote() << QString("%1 at %2 ms").arg(injection.Action()).arg(facts.actionClockMs);
+    const auto said = [this] {
+        qCInfo(lcScenario).noquote() << QString("%1 at %2 ms").arg(injection.Action()).arg(facts.actionClockMs);
+    };
     if (injection.kind == Injection::Kind::Stop) {
+        said();
         // The run may have written its closing line already while the main
         // window still counts it as running: Stop then comes after the end.
         facts.closedBeforeStop = closingLineSeen;
@@ -433,8 +436,16 @@ void ScenarioRunner::Injected()
     unplug.verb = "unplug";
     unplug.instrument = injection.instrument;
     QString error;
-    if (!bench.Perform(unplug, injection.instrument, &error))
+    if (!bench.Perform(unplug, injection.instrument, &error)) {
         Finish(ExitUnrunnable, QString("%1: --inject %2: %3").arg(scenario.fileName, injection.Text(), error));
+        return;
+    }
+    // The instrument is gone from here on, not from when the action began: a
+    // loaded machine can hold this thread up between the two, and a call the
+    // worker makes meanwhile still finds the cable in.
+    facts.actionClockMs = SinceStart();
+    facts.actionRealMs = Bench::CallLedger::RealMs();
+    said();
 }
 
 bool ScenarioRunner::ActionChangedTheRun(const Action& action) const
