@@ -198,7 +198,10 @@ bool GantroWhiteTransfer::ConnectStandalone()
                 emptyTable = true;
         }
         // Only a Tavio of its own, and no table but the empty one picked.
-        const bool enable = tableThere && found != 0 && tables == (emptyTable ? 1 : 0);
+        // The table must be in this very look: a table and the Tavio on it
+        // leave one after the other, and a look between the two would
+        // otherwise find a Tavio and no table, and offer Continue.
+        const bool enable = tableThere && found != 0 && emptyTable && tables == 1;
         waits.Locked([&] {
             tavio = found;
             continueEnabled = enable;
