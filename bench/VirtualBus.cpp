@@ -4,6 +4,7 @@
 #include "BenchLog.h"
 #include "BenchPanel.h"
 #include "DeviceTypes.h"
+#include "InstrumentFirmware.h"
 #include "VirtualBusInterface.h"
 
 #include <algorithm>
@@ -243,6 +244,10 @@ bool VirtualBus::Complete(VirtualInstrument& instrument, IdBook& ids, QString* e
     if (instrument.deviceType < DeviceTypes::Tavio || instrument.deviceType > DeviceTypes::Lumeno
         || instrument.deviceType == DeviceTypes::GantroWithTavio)
         return fail(QStringLiteral("unknown instrument type %1").arg(instrument.deviceType));
+    // The bench files refuse such a firmware too; an instrument added from
+    // code must not report one its library never could.
+    if (const QString problem = FirmwareProblem(instrument.deviceType, instrument.firmware); !problem.isEmpty())
+        return fail(QStringLiteral("firmware \"%1\" %2").arg(instrument.firmware, problem));
     if (instrument.vendorId == 0 && instrument.productId == 0) {
         const UsbIds typeIds = IdsOfDeviceType(instrument.deviceType);
         instrument.vendorId = typeIds.vendorId;

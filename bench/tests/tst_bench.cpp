@@ -301,6 +301,10 @@ private slots:
         QVERIFY(!vbus.Plug("nobody"));
         QVERIFY(!vbus.Add(Make("t", DeviceTypes::Rolvo), &error));
         QCOMPARE(error, QString("there is already an instrument \"t\""));
+        VirtualInstrument oddFirmware = Make("odd", DeviceTypes::Gantro);
+        oddFirmware.firmware = "1.2";
+        QVERIFY(!vbus.Add(oddFirmware, &error));
+        QVERIFY2(error.startsWith("firmware \"1.2\" must be a version such as"), qPrintable(error));
         QCOMPARE(Drain(bus, subscription), QStringList{});
         bus->unsubscribe(subscription);
     }
